@@ -1,0 +1,112 @@
+// heavyhaul: the game. Runs the frame loop until the game quits, or runs
+// scenario scripts against it and exits with their result.
+
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+#include <thread>
+
+#include "app/game_paths.h"
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "engine/platform/platform.h"
+#include "engine/runtime/application.h"
+#include "engine/runtime/engine_types.h"
+#include "engine/scenario/scenario_runner.h"
+#include "game/game_types.h"
+
+namespace {
+
+constexpr int exitFailed = 1;     // a script failed or broke
+constexpr int exitBadInput = 2;   // bad command line or broken content
+
+std::atomic<bool> stopSignal{false};
+
+extern "C" void onStopSignal(int) { stopSignal = true; }
+
+struct Options {
+  bool headless = false;
+  bool window = false;
+  std::vector<std::string> scripts;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> contentDir;
+  std::optional<long> frames;
+};
+
+int runScripts(const Options& options, const engine::Registry& registry, const std::filesystem::path& content) {
+  engine::scenario::ScenarioRunner runner(
+      {.registry = &registry, .contentDir = content, .dataDir = options.dataDir, .window = options.window}, std::cout);
+  for (const auto& script : options.scripts) runner.runFile(script);
+  std::cout << runner.summary() << std::endl;
+  const auto& totals = runner.totals();
+  return totals.failed > 0 || totals.broken > 0 ? exitFailed : 0;
+}
+
+int runGame(const Options& options, const engine::Registry& registry, const std::filesystem::path& content) {
+  engine::Log log;
+  if (!options.headless) log.info("no window is available in this build yet; running headless");
+  engine::HeadlessPlatform headless(log);
+  engine::DesktopPlatform desktop(log);
+  engine::Platform& platform = options.headless ? static_cast<engine::Platform&>(headless) : desktop;
+  const bool paced = !options.frames;
+  engine::ApplicationSettings settings{.contentDir = content, .dataDir = app::findDataDir(options.dataDir)};
+  std::unique_ptr<engine::Application> game;
+  try {
+    game = std::make_unique<engine::Application>(registry, log, platform, settings);
+  } catch (const engine::ContentError& e) {
+    log.error("the game cannot start: {}", e.what());
+    return exitBadInput;
+  }
+  std::signal(SIGINT, onStopSignal);
+  std::signal(SIGTERM, onStopSignal);
+  game->start();
+  // Headless frames advance 1/60 s each; an open-ended run keeps real-time pace.
+  auto next = std::chrono::steady_clock::now();
+  for (long frame = 0; game->running() && !stopSignal; ++frame) {
+    if (options.frames && frame >= *options.frames) break;
+    game->runFrame();
+    if (paced) {
+      next += std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(next);
+    }
+  }
+  game->quit();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Heavy Haul: construction machinery and heavy trucks"};
+  Options options;
+  cli.add_flag("--headless", options.headless, "run without window or audio device");
+  cli.add_flag("--window", options.window, "render every frame of --script runs in a window");
+  cli.add_option("--script", options.scripts, "run scenario scripts and exit with their result")->expected(1, -1);
+  cli.add_option("--data-dir", options.dataDir, "folder of the store and the log");
+  cli.add_option("--content", options.contentDir, "another content folder");
+  cli.add_option("--frames", options.frames, "run this many frames, then quit")->check(CLI::NonNegativeNumber);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    cli.exit(e);
+    return exitBadInput;
+  }
+
+  const std::filesystem::path content = app::findContentDir(options.contentDir, argv[0]);
+  if (content.empty() || !std::filesystem::exists(content / "build.json")) {
+    std::cerr << "heavyhaul: no content folder with a build.json found"
+              << (options.contentDir ? " at " + options.contentDir->string() : std::string()) << '\n';
+    return exitBadInput;
+  }
+
+  engine::Registry registry;
+  engine::registerEngineTypes(registry);
+  game::registerGameTypes(registry);
+
+  if (!options.scripts.empty()) return runScripts(options, registry, content);
+  return runGame(options, registry, content);
+}

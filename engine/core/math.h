@@ -1,0 +1,26 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Quat = glm::quat;
+
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  bool operator==(const Color&) const = default;
+};
+
+// Euler angles in degrees, Y up, X right, Z forward. The rotation applies the
+// angle about Z first, then about X, then about Y. A positive angle about X
+// turns +Z towards -Y, about Y turns +Z towards +X, about Z turns +X towards +Y.
+Quat quatFromEuler(Vec3 degrees);
+// The inverse of quatFromEuler, each angle reported in [0, 360).
+Vec3 eulerFromQuat(Quat rotation);
+// The angle in degrees between two orientations.
+float angleBetween(Quat a, Quat b);
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/schedule_runner.h"
+#include "engine/core/sequence_runner.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class Application;
+class Component;
+class Log;
+class Registry;
+
+// The objects of one loaded scene and their components. A scene is built
+// detached (no callbacks run), then goes live with start(): from then on the
+// engine's frame loop drives its components through the run* steps.
+class Scene {
+ public:
+  struct Context {
+    const Registry* registry = nullptr;
+    const Time* time = nullptr;
+    Log* log = nullptr;
+    Application* app = nullptr;
+  };
+
+  explicit Scene(Context context, int buildIndex = -1, std::string name = {});
+  ~Scene();  // frees everything without callbacks
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  int buildIndex() const { return buildIndex_; }
+  const std::string& name() const { return name_; }
+  const Context& context() const { return context_; }
+  bool live() const { return live_; }
+
+  Object& createObject(std::string name, Object* parent = nullptr);
+  const std::vector<Object*>& roots() const { return roots_; }
+
+  // Look-ups. Scene order is depth first through the hierarchy.
+  // "/A/B/C": names from a scene root down.
+  Object* findByPath(std::string_view path) const;
+  // The first object active in the scene with this tag.
+  Object* findByTag(std::string_view tag) const;
+  std::vector<Object*> findAllByTag(std::string_view tag) const;
+  template <class T>
+  T* findFirst(bool includeInactive = false) const {
+    T* found = nullptr;
+    visit([&](Object& o) {
+      if (!includeInactive && !o.activeInScene()) return false;
+      found = o.find<T>();
+      return found != nullptr;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> findAll(bool includeInactive = false) const {
+    std::vector<T*> all;
+    visit([&](Object& o) {
+      if (!includeInactive && !o.activeInScene()) return false;
+      for (const auto& c : o.components())
+        if (auto* t = dynamic_cast<T*>(c.get())) all.push_back(t);
+      return false;
+    });
+    return all;
+  }
+  // Visits objects in scene order until `fn` returns true; returns that object.
+  Object* visit(const std::function<bool(Object&)>& fn) const;
+
+  // Lifecycle, driven by the frame loop.
+  void attach(Application& app) { context_.app = &app; }
+  void start();
+  void runFirstFrames();
+  void runFixedStep();
+  void resumeAfterFixedStep() { sequences_.resumeAfterFixedStep(); }
+  void runFrame();
+  void runSequencesAndSchedules();
+  void runLateFrame();
+  void flushDestroys();
+  void notifyQuit();
+  void notifyBackground(bool inBackground);
+  // Destroyed callbacks for every object: the scene is being unloaded.
+  void unload();
+
+  SequenceRunner& sequences() { return sequences_; }
+  ScheduleRunner& schedules() { return schedules_; }
+  std::size_t objectCount() const { return objects_.size(); }
+
+ private:
+  friend class Object;
+  friend class Component;
+
+  void registerComponent(Component& component);
+  void componentBecameActive(Component& component);
+  void componentBecameInactive(Component& component);
+  void queueDestroy(Object& object);
+  void queueDestroy(Component& component);
+  void destroyNow(Object& object);
+  void forget(Component& component);
+  void detachFromHierarchy(Object& object);
+
+  Context context_;
+  int buildIndex_;
+  std::string name_;
+  bool live_ = false;
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::vector<Object*> roots_;
+  std::vector<Component*> components_;
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> startBatch_;
+  std::vector<Object*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  SequenceRunner sequences_;
+  ScheduleRunner schedules_;
+  std::uint64_t poseCounter_ = 0;
+};
+
+}  // namespace engine

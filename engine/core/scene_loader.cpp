@@ -1,0 +1,285 @@
+#include "engine/core/scene_loader.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/core/component.h"
+#include "engine/core/reflection.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+ContentError::ContentError(std::string file, std::string pointer, std::string expected)
+    : std::runtime_error(fmt::format("{}: {}: expected {}", file, pointer.empty() ? "/" : pointer, expected)),
+      file_(std::move(file)),
+      pointer_(std::move(pointer)),
+      expected_(std::move(expected)) {}
+
+bool isContentPath(const std::string& relativePath) {
+  const std::filesystem::path path(relativePath);
+  if (relativePath.empty() || path.is_absolute() || path.has_root_name()) return false;
+  for (const auto& step : path)
+    if (step == "..") return false;
+  return true;
+}
+
+namespace {
+
+// Line and column of a byte offset, for parse errors.
+std::string lineAndColumn(const std::string& text, std::size_t offset) {
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return fmt::format("line {}, column {}", line, column);
+}
+
+std::string found(const json& j) {
+  std::string text = j.dump();
+  if (text.size() > 60) text = text.substr(0, 57) + "...";
+  return ", found " + text;
+}
+
+}  // namespace
+
+json readContentJson(const std::filesystem::path& contentDir, const std::string& relativePath) {
+  const std::string file = (contentDir / relativePath).string();
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ContentError(file, "", "a readable file");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string text = buffer.str();
+  try {
+    return json::parse(text, nullptr, true, /*ignore_comments=*/true);
+  } catch (const json::parse_error& e) {
+    throw ContentError(file, "", fmt::format("valid JSON (error at {}: {})", lineAndColumn(text, e.byte - 1), e.what()));
+  }
+}
+
+// Assets ------------------------------------------------------------------------
+namespace {
+
+// Decoding inside an asset file: assets may name other assets, never scene objects.
+class AssetContext : public DecodeContext {
+ public:
+  AssetContext(Assets& assets, const Registry& registry) : assets_(assets), registry_(registry) {}
+  Object* resolveObject(std::string_view) override { return nullptr; }
+  const Asset* loadAsset(std::string_view path, const AssetTypeInfo& type) override {
+    return assets_.load(std::string(path), type);
+  }
+  const Registry& registry() const override { return registry_; }
+
+ private:
+  Assets& assets_;
+  const Registry& registry_;
+};
+
+}  // namespace
+
+const Asset* Assets::load(const std::string& relativePath, const AssetTypeInfo& type) {
+  if (!isContentPath(relativePath))
+    throw DecodeError{"", "a path inside the content folder" + found(json(relativePath))};
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = loaded_.find(relativePath); it != loaded_.end()) return it->second.get();
+  }
+  const std::string file = (contentDir_ / relativePath).string();
+  if (!std::filesystem::is_regular_file(contentDir_ / relativePath))
+    throw DecodeError{"", "an existing asset file" + found(json(relativePath))};
+  const json document = readContentJson(contentDir_, relativePath);
+  if (!document.is_object()) throw ContentError(file, "", "an object with \"type\" and \"fields\"");
+  for (const auto& [key, value] : document.items())
+    if (key != "type" && key != "fields") throw ContentError(file, pointerToken(key), "no such key (type, fields)");
+  const json& typeName = document.value("type", json());
+  if (!typeName.is_string() || typeName.get<std::string>() != type.name)
+    throw ContentError(file, "/type", "\"" + type.name + "\"" + found(typeName));
+  std::unique_ptr<Asset> asset = type.create();
+  AssetContext context(*this, registry_);
+  try {
+    decodeFields(asset.get(), type.fields, document.value("fields", json::object()), context, "an object of fields");
+  } catch (const DecodeError& e) {
+    throw ContentError(file, "/fields" + e.pointer, e.expected);
+  }
+  std::lock_guard lock(mutex_);
+  auto [it, inserted] = loaded_.emplace(relativePath, std::move(asset));
+  return it->second.get();
+}
+
+// Build list ----------------------------------------------------------------------
+BuildList BuildList::read(const std::filesystem::path& contentDir) {
+  const std::string file = (contentDir / "build.json").string();
+  const json document = readContentJson(contentDir, "build.json");
+  if (!document.is_object() || !document.contains("scenes") || !document["scenes"].is_array())
+    throw ContentError(file, "", "an object with a \"scenes\" array of scene file paths");
+  BuildList list;
+  const json& scenes = document["scenes"];
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    if (!scenes[i].is_string() || !isContentPath(scenes[i].get<std::string>()))
+      throw ContentError(file, fmt::format("/scenes/{}", i), "a scene file path inside the content folder" + found(scenes[i]));
+    list.scenes.push_back(scenes[i].get<std::string>());
+  }
+  if (list.scenes.empty()) throw ContentError(file, "/scenes", "at least one scene");
+  return list;
+}
+
+// Scenes --------------------------------------------------------------------------
+namespace {
+
+struct PendingFields {
+  Component* component;
+  const TypeInfo* type;
+  const json* fields;
+  std::string pointer;
+};
+
+class SceneBuilder : public DecodeContext {
+ public:
+  SceneBuilder(const Registry& registry, Assets& assets, std::string file, Scene& scene)
+      : registry_(registry), assets_(assets), file_(std::move(file)), scene_(scene) {}
+
+  Object* resolveObject(std::string_view reference) override {
+    if (reference.starts_with("#")) {
+      auto it = ids_.find(std::string(reference.substr(1)));
+      return it == ids_.end() ? nullptr : it->second;
+    }
+    return scene_.findByPath(reference);
+  }
+  const Asset* loadAsset(std::string_view path, const AssetTypeInfo& type) override {
+    return assets_.load(std::string(path), type);
+  }
+  const Registry& registry() const override { return registry_; }
+
+  void build(const json& document) {
+    if (!document.is_object()) fail("", "an object with an \"objects\" array", document);
+    for (const auto& [key, value] : document.items())
+      if (key != "objects" && key != "name") fail(pointerToken(key), "no such key (objects, name)", value);
+    if (document.contains("name") && !document["name"].is_string()) fail("/name", "a string", document["name"]);
+    if (!document.contains("objects") || !document["objects"].is_array())
+      fail("/objects", "an array of objects", document.value("objects", json()));
+    const json& objects = document["objects"];
+    for (std::size_t i = 0; i < objects.size(); ++i) createObject(objects[i], fmt::format("/objects/{}", i), nullptr);
+    // Fields last, when every object and component a reference may name exists.
+    for (const PendingFields& pending : pending_) {
+      try {
+        decodeFields(pending.component, allFields(*pending.type), *pending.fields, *this,
+                     "an object of " + pending.type->name + " fields");
+      } catch (const DecodeError& e) {
+        throw ContentError(file_, pending.pointer + e.pointer, e.expected);
+      }
+    }
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& pointer, const std::string& expected, const json& value) const {
+    throw ContentError(file_, pointer, expected + found(value));
+  }
+
+  // A type's own fields and those of its bases, for decoding.
+  const std::vector<FieldInfo>& allFields(const TypeInfo& type) {
+    auto [it, inserted] = fieldCache_.try_emplace(&type);
+    if (inserted)
+      for (const TypeInfo* t = &type; t; t = t->base) it->second.insert(it->second.end(), t->fields.begin(), t->fields.end());
+    return it->second;
+  }
+
+  template <class T>
+  T read(const json& object, const char* key, const std::string& pointer, T fallback) {
+    if (!object.contains(key)) return fallback;
+    T value = fallback;
+    try {
+      Codec<T>::decode(object[key], *this, value);
+    } catch (const DecodeError& e) {
+      throw ContentError(file_, pointer + "/" + key + e.pointer, e.expected);
+    }
+    return value;
+  }
+
+  void createObject(const json& j, const std::string& pointer, Object* parent) {
+    static const char* const keys[] = {"name",     "id",    "tag",        "layer",   "active",
+                                       "position", "rotation", "scale", "components", "children"};
+    if (!j.is_object()) fail(pointer, "an object description", j);
+    for (const auto& [key, value] : j.items())
+      if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return key == k; }) == std::end(keys))
+        fail(pointer + pointerToken(key),
+             "no such key (name, id, tag, layer, active, position, rotation, scale, components, children)", value);
+    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty() ||
+        j["name"].get<std::string>().find('/') != std::string::npos)
+      fail(pointer + "/name", "a non-empty name without \"/\"", j.value("name", json()));
+    Object& object = scene_.createObject(j["name"].get<std::string>(), parent);
+    if (j.contains("id")) {
+      const std::string id = read<std::string>(j, "id", pointer, "");
+      if (id.empty() || !ids_.emplace(id, &object).second) fail(pointer + "/id", "an id used once in the scene", j["id"]);
+    }
+    object.setTag(read<std::string>(j, "tag", pointer, "Untagged"));
+    const std::int32_t layer = read<std::int32_t>(j, "layer", pointer, 0);
+    if (layer < 0 || layer > 31) fail(pointer + "/layer", "a layer from 0 to 31", j["layer"]);
+    object.setLayer(layer);
+    object.setActive(read<bool>(j, "active", pointer, true));
+    object.setLocalPosition(read<glm::vec3>(j, "position", pointer, glm::vec3(0)));
+    object.setLocalEuler(read<glm::vec3>(j, "rotation", pointer, glm::vec3(0)));
+    object.setLocalScale(read<glm::vec3>(j, "scale", pointer, glm::vec3(1)));
+    if (j.contains("components")) {
+      const json& components = j["components"];
+      if (!components.is_array()) fail(pointer + "/components", "an array of components", components);
+      for (std::size_t i = 0; i < components.size(); ++i)
+        createComponent(object, components[i], fmt::format("{}/components/{}", pointer, i));
+    }
+    if (j.contains("children")) {
+      const json& children = j["children"];
+      if (!children.is_array()) fail(pointer + "/children", "an array of objects", children);
+      for (std::size_t i = 0; i < children.size(); ++i)
+        createObject(children[i], fmt::format("{}/children/{}", pointer, i), &object);
+    }
+  }
+
+  void createComponent(Object& object, const json& j, const std::string& pointer) {
+    if (!j.is_object()) fail(pointer, "a component: {\"type\": name, \"fields\": {...}}", j);
+    for (const auto& [key, value] : j.items())
+      if (key != "type" && key != "enabled" && key != "fields")
+        fail(pointer + pointerToken(key), "no such key (type, enabled, fields)", value);
+    const json& typeName = j.value("type", json());
+    const TypeInfo* type = typeName.is_string() ? registry_.find(typeName.get<std::string>()) : nullptr;
+    if (!type) fail(pointer + "/type", "a registered component type", typeName);
+    if (!type->create) fail(pointer + "/type", "a component type that can be placed in a scene", typeName);
+    Component& component = object.attach(type->create());
+    component.setEnabled(read<bool>(j, "enabled", pointer, true));
+    if (j.contains("fields")) pending_.push_back({&component, type, &j["fields"], pointer + "/fields"});
+  }
+
+  const Registry& registry_;
+  Assets& assets_;
+  std::string file_;
+  Scene& scene_;
+  std::unordered_map<std::string, Object*> ids_;
+  std::vector<PendingFields> pending_;
+  std::unordered_map<const TypeInfo*, std::vector<FieldInfo>> fieldCache_;
+};
+
+}  // namespace
+
+std::unique_ptr<Scene> SceneLoader::load(const std::string& relativePath, Scene::Context context,
+                                         int buildIndex) const {
+  const json document = readContentJson(contentDir_, relativePath);
+  return build(document, (contentDir_ / relativePath).string(), context, buildIndex);
+}
+
+std::unique_ptr<Scene> SceneLoader::build(const json& document, const std::string& file, Scene::Context context,
+                                          int buildIndex) const {
+  std::string name = std::filesystem::path(file).stem().string();
+  if (document.is_object() && document.contains("name") && document["name"].is_string()) name = document["name"];
+  auto scene = std::make_unique<Scene>(context, buildIndex, std::move(name));
+  SceneBuilder builder(registry_, assets_, file, *scene);
+  builder.build(document);
+  return scene;
+}
+
+}  // namespace engine
