@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Bad command lines and broken scripts give a clear message and a non-zero exit.
+set -u
+game=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$game" --frames many >/dev/null 2>"$work/err"
+[ $? -eq 2 ] || fail "bad --frames: expected exit 2"
+"$game" --no-such-flag >/dev/null 2>&1
+[ $? -eq 2 ] || fail "unknown flag: expected exit 2"
+"$game" --help >"$work/out" 2>&1
+[ $? -eq 0 ] || fail "--help: expected exit 0"
+grep -q -- '--script' "$work/out" || fail "--help lists --script"
+
+# A broken command stops its script; the next script still runs; exit 1.
+printf 'start\nexpect scene 0\nfly /Canvas\nexpect scene 1\n' >"$work/broken.scn"
+printf 'start\nexpect scene 0\n' >"$work/good.scn"
+"$game" --headless --script "$work/broken.scn" "$work/good.scn" >"$work/out" 2>&1
+rc=$?
+[ $rc -eq 1 ] || fail "broken script: exit $rc, expected 1"
+grep -q 'broken.scn:3: broken command: unknown command "fly"' "$work/out" || { cat "$work/out"; fail "broken command message"; }
+grep -qx '2 passed, 0 failed' "$work/out" || { cat "$work/out"; fail "summary line"; }
+
+# Selectors that find nothing, unknown types and fields, an unclosed quote.
+for line in 'click /Canvas/Nothing' 'expect field @NoSuchType NoSuchType.x 1' \
+  'expect field @MainMenuManager MainMenuManager.nope 1' 'expect text /Canvas/Title "open'; do
+  printf 'start\n%s\n' "$line" >"$work/case.scn"
+  "$game" --headless --script "$work/case.scn" >"$work/out" 2>&1
+  [ $? -eq 1 ] || fail "'$line': expected exit 1"
+  grep -q 'broken' "$work/out" || { cat "$work/out"; fail "'$line': no broken-command message"; }
+done
+
+# A failed expectation names the line, what was expected and what was found.
+printf 'start\nexpect scene 1\n' >"$work/fails.scn"
+"$game" --headless --script "$work/fails.scn" >"$work/out" 2>&1
+[ $? -eq 1 ] || fail "failed expectation: expected exit 1"
+grep -q 'fails.scn:2: expectation failed: expect scene 1' "$work/out" || fail "failure line"
+grep -q 'found:    0' "$work/out" || fail "found value"
+grep -qx '0 passed, 1 failed' "$work/out" || fail "summary after failure"
+echo "bad input checks passed"

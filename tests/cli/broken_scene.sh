@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# A broken scene stops the game before it starts: exit code 2 and a message
+# naming the file, the JSON pointer and what was expected.
+set -u
+game=$1
+content=$(cd "$2/../../content" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cp -r "$content" "$work/content"
+sed -i 's/"katsayi": 40/"katsayi": "forty"/' "$work/content/scenes/gameplay.json"
+grep -q '"forty"' "$work/content/scenes/gameplay.json" || fail "fixture edit did not apply"
+"$game" --headless --frames 3 --content "$work/content" --data-dir "$work/data" 2>"$work/err"
+rc=$?
+[ $rc -eq 2 ] || fail "exit code $rc, expected 2"
+grep -q 'gameplay.json: /objects/2/children/1/components/1/fields/katsayi: expected a 32-bit integer, found "forty"' "$work/err" \
+  || { cat "$work/err"; fail "message does not name file, pointer and expectation"; }
+[ ! -e "$work/data/prefs.sqlite3" ] || fail "the game started on a broken scene"
+
+# A reference to nothing, and JSON that does not parse.
+cp "$content/scenes/gameplay.json" "$work/content/scenes/gameplay.json"
+sed -i 's#"FadePanel": "/Canvas/FadePanel"#"FadePanel": "/Canvas/NoSuchPanel"#' "$work/content/scenes/menu.json"
+"$game" --headless --frames 1 --content "$work/content" --data-dir "$work/data" 2>"$work/err"
+[ $? -eq 2 ] || fail "dangling reference: expected exit 2"
+grep -q 'menu.json: /objects/1/components/0/fields/FadePanel: expected an object reference' "$work/err" || { cat "$work/err"; fail "dangling reference message"; }
+printf '{ "objects": [ { "name": "A", } ] }' >"$work/content/scenes/menu.json"
+"$game" --headless --frames 1 --content "$work/content" --data-dir "$work/data" 2>"$work/err"
+[ $? -eq 2 ] || fail "bad JSON: expected exit 2"
+grep -q 'menu.json: /: expected valid JSON (error at line 1' "$work/err" || { cat "$work/err"; fail "bad JSON message"; }
+
+# No content folder at all.
+"$game" --headless --frames 1 --content "$work/nowhere" 2>"$work/err"
+[ $? -eq 2 ] || fail "missing content: expected exit 2"
+grep -q 'no content folder' "$work/err" || fail "missing content message"
+echo "broken scene checks passed"
