@@ -17,7 +17,9 @@ Application& Component::app() const {
 
 const Time& Component::time() const { return *scene().context().time; }
 
-bool Component::isActive() const { return enabled_ && !destroyPending_ && object_ && object_->activeInScene(); }
+bool Component::isActive() const {
+  return enabled_ && !destroyPending_ && object_ && object_->activeInScene();
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -45,7 +47,9 @@ void Component::scheduleRepeating(std::string_view operation, float delay, float
 
 void Component::cancelSchedule(std::string_view operation) { scene().schedules().cancel(*this, operation); }
 
-bool Component::isScheduled(std::string_view operation) const { return scene().schedules().has(*this, operation); }
+bool Component::isScheduled(std::string_view operation) const {
+  return scene().schedules().has(*this, operation);
+}
 
 void Component::destroy() { scene().queueDestroy(*this); }
 

@@ -99,7 +99,9 @@ class ComponentEvents {
   static void disabled(Component& c) { c.onDisabled(); }
   static void destroyed(Component& c) { c.onDestroyed(); }
   static void applicationQuit(Component& c) { c.onApplicationQuit(); }
-  static void applicationBackground(Component& c, bool inBackground) { c.onApplicationBackground(inBackground); }
+  static void applicationBackground(Component& c, bool inBackground) {
+    c.onApplicationBackground(inBackground);
+  }
 };
 
 }  // namespace engine

@@ -93,7 +93,9 @@ std::string found(const json& j) {
   return ", found " + text;
 }
 
-[[noreturn]] void fail(const json& j, const std::string& expected) { throw DecodeError{"", expected + found(j)}; }
+[[noreturn]] void fail(const json& j, const std::string& expected) {
+  throw DecodeError{"", expected + found(j)};
+}
 
 float number(const json& j, const std::string& expected) {
   if (!j.is_number()) fail(j, expected);
@@ -122,7 +124,9 @@ void Codec<std::int32_t>::decode(const json& j, DecodeContext& ctx, std::int32_t
   fail(j, want);
 }
 
-void Codec<float>::decode(const json& j, DecodeContext& ctx, float& out) { out = number(j, expected(ctx.registry())); }
+void Codec<float>::decode(const json& j, DecodeContext& ctx, float& out) {
+  out = number(j, expected(ctx.registry()));
+}
 
 void Codec<bool>::decode(const json& j, DecodeContext& ctx, bool& out) {
   if (!j.is_boolean()) fail(j, expected(ctx.registry()));
@@ -224,7 +228,8 @@ void Codec<SceneEvent>::decode(const json& j, DecodeContext& ctx, SceneEvent& ou
     out = std::move(event);
     return;
   }
-  if (!hasArgument) throw DecodeError{"", want + "; " + op->name + " takes " + std::string(argumentKindName(op->argument))};
+  if (!hasArgument)
+    throw DecodeError{"", want + "; " + op->name + " takes " + std::string(argumentKindName(op->argument))};
   const json& arg = j.at("argument");
   try {
     switch (op->argument) {
@@ -246,10 +251,12 @@ void Codec<SceneEvent>::decode(const json& j, DecodeContext& ctx, SceneEvent& ou
         event.argument.object = decodeReference(arg, ctx, Codec<Object*>::expected(ctx.registry()));
         break;
       case Argument::Kind::component: {
-        const std::string wantComponent = "a reference to an object with a " + op->componentTypeName + " component";
+        const std::string wantComponent =
+            "a reference to an object with a " + op->componentTypeName + " component";
         Object* object = decodeReference(arg, ctx, wantComponent);
         event.argument.component = object ? op->pickComponent(*object) : nullptr;
-        if (object && !event.argument.component) throw DecodeError{"", wantComponent + "; " + object->path() + " has none"};
+        if (object && !event.argument.component)
+          throw DecodeError{"", wantComponent + "; " + object->path() + " has none"};
         break;
       }
     }
@@ -299,7 +306,8 @@ FieldValue inspectFields(const void* owner, const std::vector<FieldInfo>& fields
 
 // Registry --------------------------------------------------------------------
 TypeInfo& Registry::insert(std::string name, std::type_index type) {
-  if (byName_.count(name) || byType_.count(type)) throw std::logic_error("component type registered twice: " + name);
+  if (byName_.count(name) || byType_.count(type))
+    throw std::logic_error("component type registered twice: " + name);
   types_.push_back(TypeInfo{std::move(name), type, nullptr, {}, {}, {}, {}, {}});
   TypeInfo& info = types_.back();
   byName_[info.name] = &info;
@@ -327,7 +335,9 @@ const TypeInfo* Registry::find(std::type_index type) const {
   return it == byType_.end() ? nullptr : it->second;
 }
 
-const TypeInfo* Registry::typeOf(const Component& component) const { return find(std::type_index(typeid(component))); }
+const TypeInfo* Registry::typeOf(const Component& component) const {
+  return find(std::type_index(typeid(component)));
+}
 
 const AssetTypeInfo* Registry::findAsset(std::string_view name) const {
   auto it = assetsByName_.find(std::string(name));

@@ -109,12 +109,16 @@ class RecordFields;
 namespace detail {
 
 template <class T>
-concept DescribedRecord = requires(RecordFields<T>& fields) { T::describe(fields); };
+concept DescribedRecord = requires(RecordFields<T>& fields) {
+  T::describe(fields);
+};
 
 template <class T>
-constexpr bool isComponentPointer = std::is_pointer_v<T> && std::is_base_of_v<Component, std::remove_cv_t<std::remove_pointer_t<T>>>;
+constexpr bool isComponentPointer =
+    std::is_pointer_v<T>&& std::is_base_of_v<Component, std::remove_cv_t<std::remove_pointer_t<T>>>;
 template <class T>
-constexpr bool isAssetPointer = std::is_pointer_v<T> && std::is_base_of_v<Asset, std::remove_cv_t<std::remove_pointer_t<T>>>;
+constexpr bool isAssetPointer =
+    std::is_pointer_v<T>&& std::is_base_of_v<Asset, std::remove_cv_t<std::remove_pointer_t<T>>>;
 
 }  // namespace detail
 
@@ -187,9 +191,7 @@ struct Codec<T, std::enable_if_t<detail::isComponentPointer<T>>> {
     return "a reference to an object with a " + registeredName(registry, typeid(C)) + " component, or null";
   }
   static void decode(const nlohmann::json& j, DecodeContext& ctx, T& out);
-  static FieldValue inspect(const T& v) {
-    return FieldValue::referenceTo(objectOf(v));
-  }
+  static FieldValue inspect(const T& v) { return FieldValue::referenceTo(objectOf(v)); }
 };
 
 template <class T>
@@ -199,7 +201,9 @@ struct Codec<T, std::enable_if_t<detail::isAssetPointer<T>>> {
     return "the path of a " + registeredName(registry, typeid(A)) + " asset file, or null";
   }
   static void decode(const nlohmann::json& j, DecodeContext& ctx, T& out);
-  static FieldValue inspect(const T& v) { return FieldValue::of(v ? nlohmann::json("asset") : nlohmann::json()); }
+  static FieldValue inspect(const T& v) {
+    return FieldValue::of(v ? nlohmann::json("asset") : nlohmann::json());
+  }
 };
 
 template <>
@@ -214,7 +218,9 @@ struct Codec<SceneEvent> {
 // Containers and records -----------------------------------------------------
 template <class T>
 struct Codec<std::vector<T>> {
-  static std::string expected(const Registry& registry) { return "an array of " + Codec<T>::expected(registry); }
+  static std::string expected(const Registry& registry) {
+    return "an array of " + Codec<T>::expected(registry);
+  }
   static void decode(const nlohmann::json& j, DecodeContext& ctx, std::vector<T>& out) {
     if (!j.is_array()) throw DecodeError{"", expected(ctx.registry())};
     std::vector<T> items(j.size());
@@ -268,22 +274,27 @@ struct Codec<R> {
   static FieldValue inspect(const R& v) { return inspectFields(&v, fields()); }
 };
 
-template <class T, class C, class V>
+// Field owners travel as void*: a record as R*, a component as Component*
+// (never as T*, whose address may differ under multiple inheritance). `Via`
+// names the type the pointer really points to.
+template <class T, class Via, class C, class V>
 FieldInfo makeMemberField(std::string name, V C::*member, std::string expected) {
   FieldInfo info;
   info.name = std::move(name);
   info.expected = std::move(expected);
   info.assign = [member](void* owner, const nlohmann::json& j, DecodeContext& ctx) {
-    Codec<V>::decode(j, ctx, static_cast<T*>(owner)->*member);
+    Codec<V>::decode(j, ctx, static_cast<T*>(static_cast<Via*>(owner))->*member);
   };
-  info.inspect = [member](const void* owner) { return Codec<V>::inspect(static_cast<const T*>(owner)->*member); };
+  info.inspect = [member](const void* owner) {
+    return Codec<V>::inspect(static_cast<const T*>(static_cast<const Via*>(owner))->*member);
+  };
   return info;
 }
 
 template <class R>
 template <class V>
 RecordFields<R>& RecordFields<R>::field(std::string name, V R::*member) {
-  fields.push_back(makeMemberField<R>(std::move(name), member, ""));
+  fields.push_back(makeMemberField<R, R>(std::move(name), member, ""));
   return *this;
 }
 
@@ -322,7 +333,7 @@ struct ArgumentOf<Object*> {
   static Object* get(const Argument& a) { return a.object; }
 };
 template <class P>
-  requires std::is_base_of_v<Component, P>
+requires std::is_base_of_v<Component, P>
 struct ArgumentOf<P*> {
   static constexpr Argument::Kind kind = Argument::Kind::component;
   static P* get(const Argument& a) { return dynamic_cast<P*>(a.component); }
@@ -347,7 +358,8 @@ class TypeBuilder {
   template <class C, class V>
   TypeBuilder& field(std::string name, V C::*member) {
     static_assert(std::is_base_of_v<C, T>);
-    info_.fields.push_back(makeMemberField<T>(std::move(name), member, Codec<V>::expected(registry_)));
+    info_.fields.push_back(
+        makeMemberField<T, Component>(std::move(name), member, Codec<V>::expected(registry_)));
     return *this;
   }
 
@@ -359,7 +371,9 @@ class TypeBuilder {
     info.name = std::move(name);
     info.readOnly = true;
     info.expected = Codec<V>::expected(registry_);
-    info.inspect = [getter](const void* owner) { return Codec<V>::inspect(getter(*static_cast<const T*>(owner))); };
+    info.inspect = [getter](const void* owner) {
+      return Codec<V>::inspect(getter(*static_cast<const T*>(static_cast<const Component*>(owner))));
+    };
     info_.fields.push_back(std::move(info));
     return *this;
   }
@@ -411,7 +425,7 @@ class AssetBuilder {
   AssetBuilder(Registry& registry, AssetTypeInfo& info) : registry_(registry), info_(info) {}
   template <class V>
   AssetBuilder& field(std::string name, V A::*member) {
-    info_.fields.push_back(makeMemberField<A>(std::move(name), member, Codec<V>::expected(registry_)));
+    info_.fields.push_back(makeMemberField<A, Asset>(std::move(name), member, Codec<V>::expected(registry_)));
     return *this;
   }
 

@@ -9,8 +9,8 @@
 namespace engine {
 
 template <class T>
-void Codec<T, std::enable_if_t<detail::isComponentPointer<T>>>::decode(const nlohmann::json& j, DecodeContext& ctx,
-                                                                       T& out) {
+void Codec<T, std::enable_if_t<detail::isComponentPointer<T>>>::decode(const nlohmann::json& j,
+                                                                       DecodeContext& ctx, T& out) {
   const std::string want = expected(ctx.registry());
   Object* object = decodeReference(j, ctx, want);
   if (!object) {
@@ -23,8 +23,8 @@ void Codec<T, std::enable_if_t<detail::isComponentPointer<T>>>::decode(const nlo
 }
 
 template <class T>
-void Codec<T, std::enable_if_t<detail::isAssetPointer<T>>>::decode(const nlohmann::json& j, DecodeContext& ctx,
-                                                                   T& out) {
+void Codec<T, std::enable_if_t<detail::isAssetPointer<T>>>::decode(const nlohmann::json& j,
+                                                                   DecodeContext& ctx, T& out) {
   if (j.is_null()) {
     out = nullptr;
     return;

@@ -154,7 +154,8 @@ void Scene::runLateFrame() {
 void Scene::notifyQuit() {
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c->created_ && !c->destroyPending_ && c->object().activeInScene()) ComponentEvents::applicationQuit(*c);
+    if (c->created_ && !c->destroyPending_ && c->object().activeInScene())
+      ComponentEvents::applicationQuit(*c);
   }
 }
 

@@ -61,7 +61,8 @@ json readContentJson(const std::filesystem::path& contentDir, const std::string&
   try {
     return json::parse(text, nullptr, true, /*ignore_comments=*/true);
   } catch (const json::parse_error& e) {
-    throw ContentError(file, "", fmt::format("valid JSON (error at {}: {})", lineAndColumn(text, e.byte - 1), e.what()));
+    throw ContentError(
+        file, "", fmt::format("valid JSON (error at {}: {})", lineAndColumn(text, e.byte - 1), e.what()));
   }
 }
 
@@ -98,14 +99,16 @@ const Asset* Assets::load(const std::string& relativePath, const AssetTypeInfo& 
   const json document = readContentJson(contentDir_, relativePath);
   if (!document.is_object()) throw ContentError(file, "", "an object with \"type\" and \"fields\"");
   for (const auto& [key, value] : document.items())
-    if (key != "type" && key != "fields") throw ContentError(file, pointerToken(key), "no such key (type, fields)");
+    if (key != "type" && key != "fields")
+      throw ContentError(file, pointerToken(key), "no such key (type, fields)");
   const json& typeName = document.value("type", json());
   if (!typeName.is_string() || typeName.get<std::string>() != type.name)
     throw ContentError(file, "/type", "\"" + type.name + "\"" + found(typeName));
   std::unique_ptr<Asset> asset = type.create();
   AssetContext context(*this, registry_);
   try {
-    decodeFields(asset.get(), type.fields, document.value("fields", json::object()), context, "an object of fields");
+    decodeFields(asset.get(), type.fields, document.value("fields", json::object()), context,
+                 "an object of fields");
   } catch (const DecodeError& e) {
     throw ContentError(file, "/fields" + e.pointer, e.expected);
   }
@@ -124,7 +127,8 @@ BuildList BuildList::read(const std::filesystem::path& contentDir) {
   const json& scenes = document["scenes"];
   for (std::size_t i = 0; i < scenes.size(); ++i) {
     if (!scenes[i].is_string() || !isContentPath(scenes[i].get<std::string>()))
-      throw ContentError(file, fmt::format("/scenes/{}", i), "a scene file path inside the content folder" + found(scenes[i]));
+      throw ContentError(file, fmt::format("/scenes/{}", i),
+                         "a scene file path inside the content folder" + found(scenes[i]));
     list.scenes.push_back(scenes[i].get<std::string>());
   }
   if (list.scenes.empty()) throw ContentError(file, "/scenes", "at least one scene");
@@ -162,11 +166,13 @@ class SceneBuilder : public DecodeContext {
     if (!document.is_object()) fail("", "an object with an \"objects\" array", document);
     for (const auto& [key, value] : document.items())
       if (key != "objects" && key != "name") fail(pointerToken(key), "no such key (objects, name)", value);
-    if (document.contains("name") && !document["name"].is_string()) fail("/name", "a string", document["name"]);
+    if (document.contains("name") && !document["name"].is_string())
+      fail("/name", "a string", document["name"]);
     if (!document.contains("objects") || !document["objects"].is_array())
       fail("/objects", "an array of objects", document.value("objects", json()));
     const json& objects = document["objects"];
-    for (std::size_t i = 0; i < objects.size(); ++i) createObject(objects[i], fmt::format("/objects/{}", i), nullptr);
+    for (std::size_t i = 0; i < objects.size(); ++i)
+      createObject(objects[i], fmt::format("/objects/{}", i), nullptr);
     // Fields last, when every object and component a reference may name exists.
     for (const PendingFields& pending : pending_) {
       try {
@@ -187,7 +193,8 @@ class SceneBuilder : public DecodeContext {
   const std::vector<FieldInfo>& allFields(const TypeInfo& type) {
     auto [it, inserted] = fieldCache_.try_emplace(&type);
     if (inserted)
-      for (const TypeInfo* t = &type; t; t = t->base) it->second.insert(it->second.end(), t->fields.begin(), t->fields.end());
+      for (const TypeInfo* t = &type; t; t = t->base)
+        it->second.insert(it->second.end(), t->fields.begin(), t->fields.end());
     return it->second;
   }
 
@@ -204,20 +211,23 @@ class SceneBuilder : public DecodeContext {
   }
 
   void createObject(const json& j, const std::string& pointer, Object* parent) {
-    static const char* const keys[] = {"name",     "id",    "tag",        "layer",   "active",
+    static const char* const keys[] = {"name",     "id",       "tag",   "layer",      "active",
                                        "position", "rotation", "scale", "components", "children"};
     if (!j.is_object()) fail(pointer, "an object description", j);
     for (const auto& [key, value] : j.items())
-      if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return key == k; }) == std::end(keys))
+      if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return key == k; }) ==
+          std::end(keys))
         fail(pointer + pointerToken(key),
-             "no such key (name, id, tag, layer, active, position, rotation, scale, components, children)", value);
+             "no such key (name, id, tag, layer, active, position, rotation, scale, components, children)",
+             value);
     if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty() ||
         j["name"].get<std::string>().find('/') != std::string::npos)
       fail(pointer + "/name", "a non-empty name without \"/\"", j.value("name", json()));
     Object& object = scene_.createObject(j["name"].get<std::string>(), parent);
     if (j.contains("id")) {
       const std::string id = read<std::string>(j, "id", pointer, "");
-      if (id.empty() || !ids_.emplace(id, &object).second) fail(pointer + "/id", "an id used once in the scene", j["id"]);
+      if (id.empty() || !ids_.emplace(id, &object).second)
+        fail(pointer + "/id", "an id used once in the scene", j["id"]);
     }
     object.setTag(read<std::string>(j, "tag", pointer, "Untagged"));
     const std::int32_t layer = read<std::int32_t>(j, "layer", pointer, 0);
@@ -272,10 +282,11 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& relativePath, Scene:
   return build(document, (contentDir_ / relativePath).string(), context, buildIndex);
 }
 
-std::unique_ptr<Scene> SceneLoader::build(const json& document, const std::string& file, Scene::Context context,
-                                          int buildIndex) const {
+std::unique_ptr<Scene> SceneLoader::build(const json& document, const std::string& file,
+                                          Scene::Context context, int buildIndex) const {
   std::string name = std::filesystem::path(file).stem().string();
-  if (document.is_object() && document.contains("name") && document["name"].is_string()) name = document["name"];
+  if (document.is_object() && document.contains("name") && document["name"].is_string())
+    name = document["name"];
   auto scene = std::make_unique<Scene>(context, buildIndex, std::move(name));
   SceneBuilder builder(registry_, assets_, file, *scene);
   builder.build(document);

@@ -67,8 +67,8 @@ class SceneLoader {
       : registry_(registry), assets_(assets), contentDir_(std::move(contentDir)) {}
 
   std::unique_ptr<Scene> load(const std::string& relativePath, Scene::Context context, int buildIndex) const;
-  std::unique_ptr<Scene> build(const nlohmann::json& document, const std::string& file, Scene::Context context,
-                               int buildIndex) const;
+  std::unique_ptr<Scene> build(const nlohmann::json& document, const std::string& file,
+                               Scene::Context context, int buildIndex) const;
   const std::filesystem::path& contentDir() const { return contentDir_; }
 
  private:

@@ -15,8 +15,8 @@ bool ScheduleRunner::add(Component& owner, std::string_view operation, float del
   const OperationInfo* op = type ? type->findOperation(operation) : nullptr;
   if (!op || op->argument != Argument::Kind::none) {
     if (log_)
-      log_->error("cannot schedule {}.{}: no such operation without argument", type ? type->name : "component",
-                  operation);
+      log_->error("cannot schedule {}.{}: no such operation without argument",
+                  type ? type->name : "component", operation);
     return false;
   }
   entries_.push_back({&owner, op, clock_->time + delay, std::max(interval, 0.0f), repeating});

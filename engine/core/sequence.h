@@ -25,13 +25,15 @@ class Sequence {
 
   struct promise_type {
     Wait wait = Wait::none;
-    double until = 0;                  // the clock reading to wait for
-    std::int64_t suspendedAt = 0;      // frame or fixed-step count at the wait
+    double until = 0;              // the clock reading to wait for
+    std::int64_t suspendedAt = 0;  // frame or fixed-step count at the wait
     std::function<bool()> condition;
-    const Time* clock = nullptr;       // set by the runner before the first resume
+    const Time* clock = nullptr;  // set by the runner before the first resume
     std::exception_ptr error;
 
-    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    Sequence get_return_object() {
+      return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}

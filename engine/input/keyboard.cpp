@@ -17,6 +17,8 @@ bool Keyboard::wentDown(std::string_view key) const {
   return std::find(wentDown_.begin(), wentDown_.end(), key) != wentDown_.end();
 }
 
-bool Keyboard::held(std::string_view key) const { return std::find(held_.begin(), held_.end(), key) != held_.end(); }
+bool Keyboard::held(std::string_view key) const {
+  return std::find(held_.begin(), held_.end(), key) != held_.end();
+}
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,7 +34,8 @@ class PreferenceStore {
   // file that cannot be opened for writing is read if possible, and writes
   // stay in memory and are retried. Never throws; problems go to the log.
   void open(const std::filesystem::path& file);
-  // Commits what is pending and closes the file.
+  // Commits what is pending (even inside the retry delay) and closes the
+  // file. Both close() and abandon() leave the store empty until open().
   void close();
   // Closes the file without committing: what a killed process leaves behind.
   void abandon();
@@ -43,6 +45,11 @@ class PreferenceStore {
   float getFloat(std::string_view key) const;
   std::string getString(std::string_view key) const;
   bool has(std::string_view key) const;
+  // The stored value with its type, for tools that must tell types apart.
+  std::optional<Value> value(std::string_view key) const {
+    const Value* v = find(key);
+    return v ? std::optional<Value>(*v) : std::nullopt;
+  }
 
   void setInt(std::string_view key, std::int32_t value);
   void setFloat(std::string_view key, float value);

@@ -51,7 +51,8 @@ std::int32_t parseInt(const std::string& word, const char* what) {
   try {
     std::size_t used = 0;
     const long long value = std::stoll(word, &used);
-    if (used == word.size() && value >= INT32_MIN && value <= INT32_MAX) return static_cast<std::int32_t>(value);
+    if (used == word.size() && value >= INT32_MIN && value <= INT32_MAX)
+      return static_cast<std::int32_t>(value);
   } catch (const std::exception&) {
   }
   throw BrokenCommand(fmt::format("{} must be a 32-bit integer, not \"{}\"", what, word));
@@ -86,7 +87,8 @@ std::string describe(const FieldValue& value) {
     }
     case FieldValue::Kind::record: {
       std::string text = "{";
-      for (const auto& [name, item] : value.fields) text += (text.size() > 1 ? ", " : "") + name + ": " + describe(item);
+      for (const auto& [name, item] : value.fields)
+        text += (text.size() > 1 ? ", " : "") + name + ": " + describe(item);
       return text + "}";
     }
   }
@@ -185,8 +187,8 @@ class Session : public DecodeContext {
   void pass() { ++totals_.passed; }
   void fail(const std::string& expected, const std::string& found) {
     ++totals_.failed;
-    out_ << fmt::format("{}:{}: expectation failed: {}\n  expected: {}\n  found:    {}\n", name_, line_->number,
-                        line_->text, expected, found);
+    out_ << fmt::format("{}:{}: expectation failed: {}\n  expected: {}\n  found:    {}\n", name_,
+                        line_->number, line_->text, expected, found);
   }
   void check(bool ok, const std::string& expected, const std::string& found) {
     if (ok)
@@ -226,7 +228,8 @@ class Session : public DecodeContext {
     arity(w, 2, 2, "load N");
     const int index = parseInt(w[1], "the scene index");
     if (index < 0 || index >= app().sceneCount())
-      throw BrokenCommand(fmt::format("scene {} is not in the build (0 to {})", index, app().sceneCount() - 1));
+      throw BrokenCommand(
+          fmt::format("scene {} is not in the build (0 to {})", index, app().sceneCount() - 1));
     app().loadScene(index);
     step();
   }
@@ -335,13 +338,15 @@ class Session : public DecodeContext {
     const std::string& kind = w[0];
     if (kind == "up") {
       auto held = fingers_.find(w[1]);
-      if (held == fingers_.end()) throw BrokenCommand(fmt::format("up {}: it was not pressed with down", w[1]));
+      if (held == fingers_.end())
+        throw BrokenCommand(fmt::format("up {}: it was not pressed with down", w[1]));
       app().queueTouch({held->second.first, Touch::Phase::ended, held->second.second});
       fingers_.erase(held);
       step();
       return;
     }
-    if (kind == "down" && fingers_.count(w[1])) throw BrokenCommand(fmt::format("down {}: it is already held", w[1]));
+    if (kind == "down" && fingers_.count(w[1]))
+      throw BrokenCommand(fmt::format("down {}: it is already held", w[1]));
     const Vec2 at = controlCentre(w[1]);
     const int finger = nextFinger_++;
     app().queueTouch({finger, Touch::Phase::began, at});
@@ -410,7 +415,8 @@ class Session : public DecodeContext {
     Component& component = selectComponent(object, registry(), typeAndField.substr(0, dot));
     const TypeInfo* own = component.type() ? component.type() : registry().find(typeAndField.substr(0, dot));
     const FieldInfo* field = own->findField(typeAndField.substr(dot + 1));
-    if (!field) throw BrokenCommand(fmt::format("{} has no field \"{}\"", own->name, typeAndField.substr(dot + 1)));
+    if (!field)
+      throw BrokenCommand(fmt::format("{} has no field \"{}\"", own->name, typeAndField.substr(dot + 1)));
     return {&component, field};
   }
 
@@ -488,20 +494,32 @@ class Session : public DecodeContext {
         check(has == (type == "present"), fmt::format("\"{}\" {}", key, type), has ? "present" : "missing");
         return;
       }
-      const std::string shown = s.has(key) ? "" : " (missing)";
+      // The key must hold a value of that type: a string is never the integer 0.
+      const auto stored = s.value(key);
       if (type == "int") {
         const auto want = parseInt(w[4], "the value");
-        check(s.has(key) && s.getInt(key) == want, std::to_string(want), std::to_string(s.getInt(key)) + shown);
+        const auto* held = stored ? std::get_if<std::int32_t>(&*stored) : nullptr;
+        check(held && *held == want, std::to_string(want),
+              held ? std::to_string(*held) : describeStored(stored));
       } else if (type == "float") {
         const float want = parseFloat(w[4], "the value");
-        check(s.has(key) && std::abs(s.getFloat(key) - want) <= 1e-4f, fmt::format("{}", want),
-              fmt::format("{}{}", s.getFloat(key), shown));
+        const auto* held = stored ? std::get_if<float>(&*stored) : nullptr;
+        check(held && std::abs(*held - want) <= 1e-4f, fmt::format("{}", want),
+              held ? fmt::format("{}", *held) : describeStored(stored));
       } else if (type == "string") {
-        check(s.has(key) && s.getString(key) == w[4], json(w[4]).dump(), json(s.getString(key)).dump() + shown);
+        const auto* held = stored ? std::get_if<std::string>(&*stored) : nullptr;
+        check(held && *held == w[4], json(w[4]).dump(), held ? json(*held).dump() : describeStored(stored));
       } else {
         throw BrokenCommand(fmt::format("pref type must be int, float or string, not \"{}\"", type));
       }
     });
+  }
+
+  static std::string describeStored(const std::optional<PreferenceStore::Value>& stored) {
+    if (!stored) return "missing";
+    if (const auto* i = std::get_if<std::int32_t>(&*stored)) return fmt::format("the integer {}", *i);
+    if (const auto* f = std::get_if<float>(&*stored)) return fmt::format("the float {}", *f);
+    return "the string " + json(std::get<std::string>(*stored)).dump();
   }
 
   void expectField(const Words& w) {
@@ -518,7 +536,8 @@ class Session : public DecodeContext {
     if (value.kind != FieldValue::Kind::plain) return check(found == want, want, found);
     const json& plain = value.plain;
     if (plain.is_number()) {
-      const float tolerance = w.size() == 6 ? parseFloat(w[5], "the tolerance") : (plain.is_number_integer() ? 0.0f : 1e-4f);
+      const float tolerance =
+          w.size() == 6 ? parseFloat(w[5], "the tolerance") : (plain.is_number_integer() ? 0.0f : 1e-4f);
       const float expected = parseFloat(want, "the value");
       return check(std::abs(plain.get<double>() - expected) <= tolerance, want, found);
     }
@@ -531,7 +550,8 @@ class Session : public DecodeContext {
     arity(w, 4, 4, "expect active SEL yes|no");
     const bool want = parseYesNo(w[3]);
     const bool active = select(w[2]).activeInScene();
-    check(active == want, want ? "active in the scene" : "not active in the scene", active ? "active" : "not active");
+    check(active == want, want ? "active in the scene" : "not active in the scene",
+          active ? "active" : "not active");
   }
 
   void expectExists(const Words& w) {
@@ -596,8 +616,8 @@ class Session : public DecodeContext {
     const std::size_t count = log_.countContaining(w[2]);
     if (w.size() == 4) {
       const int want = parseInt(w[3], "the count");
-      return check(count == static_cast<std::size_t>(want), fmt::format("{} lines with {}", want, json(w[2]).dump()),
-                   fmt::format("{} lines", count));
+      return check(count == static_cast<std::size_t>(want),
+                   fmt::format("{} lines with {}", want, json(w[2]).dump()), fmt::format("{} lines", count));
     }
     check(count > 0, fmt::format("a line with {}", json(w[2]).dump()), "none");
   }
@@ -668,6 +688,8 @@ void ScenarioRunner::runFile(const std::filesystem::path& script) {
   runText(text.str(), script.string());
 }
 
-std::string ScenarioRunner::summary() const { return fmt::format("{} passed, {} failed", totals_.passed, totals_.failed); }
+std::string ScenarioRunner::summary() const {
+  return fmt::format("{} passed, {} failed", totals_.passed, totals_.failed);
+}
 
 }  // namespace engine::scenario

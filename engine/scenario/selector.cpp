@@ -29,7 +29,8 @@ Component* componentOfType(const Object& object, const TypeInfo& type) {
 std::size_t readIndex(std::string_view selector, std::size_t& at) {
   const std::size_t start = at;
   while (at < selector.size() && std::isdigit(static_cast<unsigned char>(selector[at]))) ++at;
-  if (at == start || at - start > 9) throw BrokenCommand(fmt::format("bad index in selector \"{}\"", selector));
+  if (at == start || at - start > 9)
+    throw BrokenCommand(fmt::format("bad index in selector \"{}\"", selector));
   return std::stoul(std::string(selector.substr(start, at - start)));
 }
 
@@ -51,7 +52,8 @@ Component& selectComponent(const Object& object, const Registry& registry, std::
 
 Object* findObject(const Scene& scene, const Registry& registry, std::string_view selector) {
   if (selector.starts_with("/")) return scene.findByPath(selector);
-  if (!selector.starts_with("@")) throw BrokenCommand(fmt::format("a selector starts with / or @: \"{}\"", selector));
+  if (!selector.starts_with("@"))
+    throw BrokenCommand(fmt::format("a selector starts with / or @: \"{}\"", selector));
   std::size_t at = 1;
   const TypeInfo& type = typeNamed(registry, readName(selector, at));
   std::size_t nth = 0;
@@ -85,7 +87,8 @@ Object* findObject(const Scene& scene, const Registry& registry, std::string_vie
         throw BrokenCommand(fmt::format("expected ] in selector \"{}\"", selector));
       ++at;
       if (value.kind != FieldValue::Kind::array)
-        throw BrokenCommand(fmt::format("[{}] used on a field that is not an array in \"{}\"", index, selector));
+        throw BrokenCommand(
+            fmt::format("[{}] used on a field that is not an array in \"{}\"", index, selector));
       if (index >= value.items.size()) return nullptr;
       FieldValue item = std::move(value.items[index]);
       value = std::move(item);
@@ -93,7 +96,8 @@ Object* findObject(const Scene& scene, const Registry& registry, std::string_vie
       ++at;
       const std::string member = readName(selector, at);
       if (value.kind == FieldValue::Kind::reference) {
-        throw BrokenCommand(fmt::format("\"{}\": a reference has no member {}; select its object and a type", selector, member));
+        throw BrokenCommand(fmt::format("\"{}\": a reference has no member {}; select its object and a type",
+                                        selector, member));
       }
       const FieldValue* sub = value.kind == FieldValue::Kind::record ? value.field(member) : nullptr;
       if (!sub) throw BrokenCommand(fmt::format("no member \"{}\" in selector \"{}\"", member, selector));

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+// An axis-aligned rectangle in canvas units (origin bottom-left, y up).
+struct Rect {
+  Vec2 min{0};
+  Vec2 size{0};
+
+  Vec2 max() const { return min + size; }
+  Vec2 centre() const { return min + size * 0.5f; }
+  // Edges count as inside; a rectangle with a negative extent holds nothing.
+  bool contains(Vec2 point) const;
+  bool operator==(const Rect&) const = default;
+};
+
+// The reference resolution a canvas is laid out for unless it says otherwise.
+inline const Vec2 kDefaultReferenceResolution{1920, 1080};
+
+// Maps between screen space (pixels, origin top-left, y down, as windows
+// report touches) and canvas space (units of the reference resolution, origin
+// bottom-left, y up). The scale matches the screen's height, so controls keep
+// their size relative to the height on any aspect ratio; the canvas is then
+// screenWidth / scale units wide.
+class CanvasSpace {
+ public:
+  explicit CanvasSpace(Vec2 screenSize, Vec2 referenceResolution = kDefaultReferenceResolution)
+      : screenSize_(screenSize), referenceResolution_(referenceResolution) {}
+
+  // Screen pixels per canvas unit; 1 while either height is not positive
+  // (a minimised window), so nothing divides by zero.
+  float scale() const;
+  // The whole screen in canvas units.
+  Vec2 size() const { return screenSize_ / scale(); }
+  Rect rect() const { return {Vec2(0), size()}; }
+
+  Vec2 toCanvas(Vec2 screenPoint) const;
+  Vec2 toScreen(Vec2 canvasPoint) const;
+
+  Vec2 screenSize() const { return screenSize_; }
+  Vec2 referenceResolution() const { return referenceResolution_; }
+
+ private:
+  Vec2 screenSize_;
+  Vec2 referenceResolution_;
+};
+
+}  // namespace engine

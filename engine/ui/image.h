@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/ui/visual.h"
+
+namespace engine {
+
+// A rectangle filled with a colour or a texture, optionally only partly
+// filled (progress bars, gauges).
+class Image : public Visual {
+ public:
+  enum FillMethod : std::int32_t { none = 0, horizontal = 1, vertical = 2, radial = 3 };
+
+  Image() : Visual(true) {}
+
+  // Scenes may store any number; readers see it within 0..1.
+  float fillAmount() const;
+  void setFillAmount(float amount);
+  std::int32_t fillMethod() const { return fillMethod_; }
+  void setFillMethod(std::int32_t method) { fillMethod_ = method; }
+  // Empty: a plain colour.
+  const std::string& texture() const { return texture_; }
+  void setTexture(std::string texture) { texture_ = std::move(texture); }
+
+ private:
+  friend void registerInterfaceTypes(Registry&);
+
+  float fillAmount_ = 1;
+  std::int32_t fillMethod_ = none;
+  std::string texture_;
+};
+
+}  // namespace engine

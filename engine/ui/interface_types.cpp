@@ -1,0 +1,63 @@
+#include "engine/ui/interface_types.h"
+
+#include "engine/core/reflection.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/rect_element.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+
+void registerInterfaceTypes(Registry& registry) {
+  registry.add<Canvas>("Canvas")
+      .field("referenceResolution", &Canvas::referenceResolution_)
+      .field("sortOrder", &Canvas::sortOrder_);
+
+  registry.add<RectElement>("RectElement")
+      .field("anchorMin", &RectElement::anchorMin_)
+      .field("anchorMax", &RectElement::anchorMax_)
+      .field("pivot", &RectElement::pivot_)
+      .field("position", &RectElement::position_)
+      .field("size", &RectElement::size_);
+
+  registry.add<Image>("Image")
+      .field("color", &Visual::color_)
+      .field("fillAmount", &Image::fillAmount_)
+      .field("fillMethod", &Image::fillMethod_)
+      .field("texture", &Image::texture_)
+      .field("raycastTarget", &Visual::raycastTarget_)
+      .operation("SetFillAmount", &Image::setFillAmount);
+
+  registry.add<Panel>("Panel").base<Image>();
+
+  registry.add<Text>("Text")
+      .field("text", &Text::text_)
+      .field("fontSize", &Text::fontSize_)
+      .field("color", &Visual::color_)
+      .field("alignment", &Text::alignment_)
+      .field("raycastTarget", &Visual::raycastTarget_)
+      .operation("SetText", &Text::setText);
+
+  registry.add<Slider>("Slider")
+      .field("minValue", &Slider::minValue_)
+      .field("maxValue", &Slider::maxValue_)
+      .field("value", &Slider::value_)
+      .field("wholeNumbers", &Slider::wholeNumbers_)
+      .field("interactable", &Slider::interactable_)
+      .field("onValueChanged", &Slider::onValueChanged_)
+      .operation("SetValue", &Slider::setValue)
+      .operation("SetInteractable", &Slider::setInteractable);
+
+  registry.add<Button>("Button")
+      .field("interactable", &Button::interactable_)
+      .field("onClick", &Button::onClick_)
+      .field("onPress", &Button::onPress_)
+      .field("onRelease", &Button::onRelease_)
+      .readOnly("pressed", [](const Button& button) { return button.pressed(); })
+      .operation("SetInteractable", &Button::setInteractable);
+}
+
+}  // namespace engine

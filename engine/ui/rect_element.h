@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/ui/canvas_space.h"
+#include "engine/ui/interface_types.h"
+
+namespace engine {
+
+// Places an interface object inside its parent's rect. Every interface object
+// carries one.
+//
+// The anchors are fractions (0..1) of the parent rect; they span the anchor
+// box. `size` is added to the box's span, so with anchorMin == anchorMax it is
+// the plain size, and with stretched anchors (0,0)..(1,1) and size (0,0) the
+// element fills its parent. `position` moves the pivot away from its
+// reference point inside the anchor box (the point at `pivot` of the box), and
+// the pivot is the point of the element's own rect, as a fraction of its size,
+// that sits there.
+class RectElement : public Component {
+ public:
+  Vec2 anchorMin() const { return anchorMin_; }
+  Vec2 anchorMax() const { return anchorMax_; }
+  Vec2 pivot() const { return pivot_; }
+  Vec2 position() const { return position_; }
+  Vec2 size() const { return size_; }
+  void setAnchors(Vec2 min, Vec2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+  }
+  void setPivot(Vec2 pivot) { pivot_ = pivot; }
+  void setPosition(Vec2 position) { position_ = position; }
+  void setSize(Vec2 size) { size_ = size; }
+
+  // This element's rect within a parent rect, both in canvas units.
+  Rect rectWithin(const Rect& parent) const;
+  // This element's rect in canvas units. The parent rect is that of the
+  // nearest parent with a RectElement, or the whole canvas when the nearest
+  // such parent is the Canvas object (objects with neither are passed
+  // through). An object that is itself a Canvas covers its whole canvas.
+  Rect rect(Vec2 screenSize) const;
+
+ private:
+  friend void registerInterfaceTypes(Registry&);
+
+  Vec2 anchorMin_{0.5f};
+  Vec2 anchorMax_{0.5f};
+  Vec2 pivot_{0.5f};
+  Vec2 position_{0};
+  Vec2 size_{100};
+};
+
+// The rect an element's children are laid out in: `object`'s own rect, the
+// canvas rect for a Canvas object, or the rect it passes through from its
+// parents when it has no RectElement.
+Rect layoutRectOf(const Object& object, Vec2 screenSize);
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#include "engine/scenario/scenario_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/core/reflection.h"
+#include "engine/runtime/engine_types.h"
+#include "game/game_types.h"
+
+namespace engine::scenario {
+namespace {
+
+class ScenarioRunnerTest : public ::testing::Test {
+ protected:
+  ScenarioRunnerTest() {
+    registerEngineTypes(registry);
+    game::registerGameTypes(registry);
+  }
+  Totals run(const std::string& script) {
+    ScenarioRunner runner(
+        {.registry = &registry, .contentDir = HH_SOURCE_CONTENT, .dataDir = {}, .window = false}, out);
+    runner.runText(script, "test.scn");
+    return runner.totals();
+  }
+
+  Registry registry;
+  std::ostringstream out;
+};
+
+TEST_F(ScenarioRunnerTest, CountsPassedAndFailedExpectationsAndGoesOnAfterAFailure) {
+  const Totals totals = run("start\nexpect scene 1\nexpect scene 0\nexpect active /Canvas/FadePanel no\n");
+  EXPECT_EQ(totals.passed, 2);
+  EXPECT_EQ(totals.failed, 1);
+  EXPECT_EQ(totals.broken, 0);
+  EXPECT_NE(out.str().find("test.scn:2: expectation failed: expect scene 1"), std::string::npos);
+}
+
+TEST_F(ScenarioRunnerTest, ABrokenCommandStopsTheScript) {
+  const Totals totals = run("start\nexpect active /Nowhere yes\nexpect scene 0\n");
+  EXPECT_EQ(totals.broken, 1);
+  EXPECT_EQ(totals.passed, 0);
+  EXPECT_NE(out.str().find("\"/Nowhere\" selects nothing"), std::string::npos);
+}
+
+TEST_F(ScenarioRunnerTest, BrokenCommandsOfEveryKind) {
+  const char* cases[] = {
+      "expect scene 0",                                         // no application yet
+      "start\nstart",                                           // already running
+      "start\nload 9",                                          // outside the build
+      "start\ncall /MainMenu MainMenuManager.Nope",             // unknown operation
+      "start\ncall /MainMenu NoType.OpenNewGame",               // unknown type
+      "start\ncall /MainMenu MainMenuManager.OpenNewGame 3",    // argument to an operation without one
+      "start\nload 1\ncall /SceneControl openscene.OpenScene",  // missing argument
+      "start\nload 1\ncall /SceneControl openscene.OpenScene x",
+      "start\nset @MainMenuManager MainMenuManager.policyUrl 12",
+      "start\nset @Loading Loading.fillCount 3",          // no Loading in the menu
+      "start\nload 1\nset @Loading Loading.fillCount 3",  // read-only
+      "start\nup /Canvas/ContinueButton",                 // never pressed
+      "start\nstick /Canvas/ContinueButton 0.5 0",        // not a joystick
+      "start\nexpect field @MainMenuManager#1 MainMenuManager.policyUrl x",
+      "start\nexpect pref GameScore long 3",
+      "start\nwait -1",
+      "start\nframes x",
+  };
+  for (const char* script : cases) {
+    out.str("");
+    EXPECT_EQ(run(script).broken, 1) << script << "\n" << out.str();
+  }
+}
+
+TEST_F(ScenarioRunnerTest, SelectorsReachFieldsOfComponents) {
+  const Totals totals =
+      run("start\n"
+          "expect exists @MainMenuManager.FadePanel yes\n"
+          "expect active @MainMenuManager.FadePanel no\n"
+          "expect field /MainMenu MainMenuManager.FadePanel /Canvas/FadePanel\n"
+          "expect exists /Canvas/Nothing no\n"
+          "expect exists @Button#3 yes\n"
+          "expect exists @Button#4 no\n"
+          "expect text @Button#0.onClick[0].target /MainMenu\n");
+  // The last line addresses an event record's target: a reference, then an object without Text.
+  EXPECT_EQ(totals.passed, 6) << out.str();
+  EXPECT_EQ(totals.broken, 1) << out.str();
+}
+
+TEST_F(ScenarioRunnerTest, SetWritesFieldsAndPlacePutsObjects) {
+  const Totals totals =
+      run("start\n"
+          "set @MainMenuManager MainMenuManager.policyUrl \"https://example.org/other\"\n"
+          "expect field @MainMenuManager MainMenuManager.policyUrl https://example.org/other\n"
+          "set @MainMenuManager MainMenuManager.FadePanel /Canvas/Title\n"
+          "expect field @MainMenuManager MainMenuManager.FadePanel /Canvas/Title\n"
+          "place /MenuCamera 1 2 3 90 0 0\n"
+          "expect position /MenuCamera 1 2 3\n"
+          "expect rotation /MenuCamera 90 0 0\n"
+          "place /MainMenu at /MenuCamera 0 -2 0\n"
+          "expect position /MainMenu 1 0 3\n"
+          "expect position /MainMenu at /MenuCamera 0 -2 0\n");
+  EXPECT_EQ(totals.passed, 6) << out.str();
+  EXPECT_EQ(totals.failed, 0) << out.str();
+  EXPECT_EQ(totals.broken, 0) << out.str();
+}
+
+TEST_F(ScenarioRunnerTest, StoreCommandsWorkWithAndWithoutARunningApplication) {
+  const Totals totals =
+      run("pref int GameScore 10\n"
+          "pref float TimeOfDay 12.5\n"
+          "pref string Name \"a b\"\n"
+          "expect pref GameScore int 10\n"
+          "start\n"
+          "expect pref TimeOfDay float 12.5\n"
+          "expect pref Name string \"a b\"\n"
+          "expect pref Name int 0\n"
+          "pref wipe\n"
+          "expect pref GameScore missing\n"
+          "crash\n"
+          "expect pref GameScore present\n");
+  // A wipe that no frame committed dies with the process.
+  EXPECT_EQ(totals.passed, 5) << out.str();
+  EXPECT_EQ(totals.failed, 1) << out.str();  // a string key read as an integer is not that value
+}
+
+TEST_F(ScenarioRunnerTest, LogExpectationsCountLinesSinceTheLastClear) {
+  const Totals totals =
+      run("start\n"
+          "expect log \"scene 0 (MainMenu) loaded\" 1\n"
+          "log clear\n"
+          "expect no-log \"scene 0\"\n"
+          "load 0\n"
+          "expect log \"scene 0 (MainMenu) loaded\" 1\n");
+  EXPECT_EQ(totals.passed, 3) << out.str();
+  EXPECT_EQ(totals.failed, 0) << out.str();
+}
+
+}  // namespace
+}  // namespace engine::scenario

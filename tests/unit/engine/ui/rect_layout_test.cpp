@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/canvas_space.h"
+#include "interface_fixture.h"
+
+namespace uitest {
+namespace {
+
+void expectRect(const Rect& actual, Vec2 min, Vec2 size) {
+  EXPECT_NEAR(actual.min.x, min.x, 1e-3f);
+  EXPECT_NEAR(actual.min.y, min.y, 1e-3f);
+  EXPECT_NEAR(actual.size.x, size.x, 1e-3f);
+  EXPECT_NEAR(actual.size.y, size.y, 1e-3f);
+}
+
+struct AnchorCase {
+  const char* name;
+  Vec2 anchorMin, anchorMax, pivot, position, size;
+  Vec2 expectedMin, expectedSize;
+};
+
+TEST(RectElementMaths, PlacesWithinParentRect) {
+  // The parent is offset from the origin so a formula that forgets parent.min shows.
+  const Rect parent{{100, 50}, {400, 200}};
+  const AnchorCase cases[] = {
+      {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {110, 70}, {100, 50}},
+      {"centre, pivot centre", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, {250, 125}, {100, 50}},
+      {"top-right corner, pivot top-right",
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-10, -10},
+       {50, 40},
+       {440, 200},
+       {50, 40}},
+      {"stretched fills parent", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, {100, 50}, {400, 200}},
+      {"stretched with 10 inset", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -20}, {110, 60}, {380, 180}},
+      {"stretched, pivot corner, moved", {0, 0}, {1, 1}, {0, 0}, {5, 5}, {0, 0}, {105, 55}, {400, 200}},
+      {"horizontal strip", {0, .5f}, {1, .5f}, {.5f, .5f}, {0, 5}, {0, 30}, {100, 140}, {400, 30}},
+      {"half width, pivot right", {0, 0}, {.5f, 1}, {1, 0}, {0, 0}, {0, 0}, {100, 50}, {200, 200}},
+  };
+  for (const AnchorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RectElement element;
+    element.setAnchors(c.anchorMin, c.anchorMax);
+    element.setPivot(c.pivot);
+    element.setPosition(c.position);
+    element.setSize(c.size);
+    expectRect(element.rectWithin(parent), c.expectedMin, c.expectedSize);
+  }
+}
+
+struct ScaleCase {
+  Vec2 screen;
+  Vec2 reference;
+  float scale;
+  Vec2 canvasSize;
+};
+
+TEST(CanvasSpaceTest, MatchesScreenHeight) {
+  const ScaleCase cases[] = {
+      {{1920, 1080}, {1920, 1080}, 1.0f, {1920, 1080}},
+      {{1280, 720}, {1920, 1080}, 2.0f / 3.0f, {1920, 1080}},
+      {{2400, 1080}, {1920, 1080}, 1.0f, {2400, 1080}},            // phone-shaped: wider canvas
+      {{2960, 1440}, {1920, 1080}, 1440.0f / 1080, {2220, 1080}},  // phone-shaped, denser
+      {{1024, 768}, {1920, 1080}, 768.0f / 1080, {1440, 1080}},    // narrower than the reference
+      {{1920, 1080}, {1280, 720}, 1.5f, {1280, 720}},
+      {{800, 0}, {1920, 1080}, 1.0f, {800, 0}},  // minimised window: no division by zero
+  };
+  for (const ScaleCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.screen.x << "x" << c.screen.y);
+    const CanvasSpace space(c.screen, c.reference);
+    EXPECT_NEAR(space.scale(), c.scale, 1e-5f);
+    EXPECT_NEAR(space.size().x, c.canvasSize.x, 1e-2f);
+    EXPECT_NEAR(space.size().y, c.canvasSize.y, 1e-2f);
+  }
+}
+
+TEST(CanvasSpaceTest, FlipsYBetweenScreenAndCanvas) {
+  const CanvasSpace space({1280, 720});
+  struct {
+    Vec2 screen, canvas;
+  } const cases[] = {
+      {{0, 0}, {0, 1080}},       // top-left of the screen is the canvas's top-left
+      {{0, 720}, {0, 0}},        // bottom-left is the canvas origin
+      {{1280, 720}, {1920, 0}},  // bottom-right
+      {{640, 360}, {960, 540}},  // centre
+      {{128, 72}, {192, 972}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.screen.x << "," << c.screen.y);
+    const Vec2 canvas = space.toCanvas(c.screen);
+    EXPECT_NEAR(canvas.x, c.canvas.x, 1e-3f);
+    EXPECT_NEAR(canvas.y, c.canvas.y, 1e-3f);
+    const Vec2 back = space.toScreen(c.canvas);
+    EXPECT_NEAR(back.x, c.screen.x, 1e-3f);
+    EXPECT_NEAR(back.y, c.screen.y, 1e-3f);
+  }
+}
+
+TEST(RectContains, EdgesInsideNegativeExtentEmpty) {
+  const Rect rect{{10, 10}, {20, 20}};
+  EXPECT_TRUE(rect.contains({10, 10}));
+  EXPECT_TRUE(rect.contains({30, 30}));
+  EXPECT_FALSE(rect.contains({30.01f, 20}));
+  EXPECT_FALSE(rect.contains({20, 9.99f}));
+  EXPECT_FALSE((Rect{{10, 10}, {-5, 5}}).contains({8, 12}));
+}
+
+using RectLayoutTest = InterfaceTest;
+
+TEST_F(RectLayoutTest, NestedElementsLayOutThroughTheirParents) {
+  Object& panel = makeElement("Panel", canvas, {200, 100}, {800, 600});
+  // A plain grouping object without a RectElement passes its parent's rect on.
+  Object& group = scene.createObject("Group", &panel);
+  Object& child = scene.createObject("Child", &group);
+  auto& element = child.addComponent<RectElement>();
+  element.setAnchors({0.5f, 0}, {1, 1});
+  element.setPivot({0, 0});
+  element.setPosition({10, 20});
+  element.setSize({-20, -40});
+  expectRect(element.rect(kScreen), {610, 120}, {380, 560});
+}
+
+TEST_F(RectLayoutTest, CanvasObjectCoversTheScreenWhateverItsOwnElementSays) {
+  auto& own = canvas.addComponent<RectElement>();
+  own.setSize({10, 10});
+  expectRect(own.rect({1280, 720}), {0, 0}, {1920, 1080});
+  expectRect(own.rect({2400, 1080}), {0, 0}, {2400, 1080});
+}
+
+TEST_F(RectLayoutTest, RightAnchoredControlFollowsTheScreenEdge) {
+  Object& object = scene.createObject("Corner", &canvas);
+  auto& element = object.addComponent<RectElement>();
+  element.setAnchors({1, 0}, {1, 0});
+  element.setPivot({1, 0});
+  element.setPosition({-20, 20});
+  element.setSize({200, 100});
+  expectRect(element.rect({1280, 720}), {1700, 20}, {200, 100});
+  expectRect(element.rect({2400, 1080}), {2180, 20}, {200, 100});
+}
+
+TEST_F(RectLayoutTest, ScreenCentreOfAnElement) {
+  Object& corner = makeElement("Corner", canvas, {0, 0}, {300, 150});
+  const Vec2 centre = InterfaceInput::screenCentreOf(corner, {1280, 720});
+  // Canvas centre (150, 75) at scale 2/3, measured from the top.
+  EXPECT_NEAR(centre.x, 100, 1e-3f);
+  EXPECT_NEAR(centre.y, 670, 1e-3f);
+
+  Object& other = scene.createObject("Other", nullptr);
+  other.addComponent<Canvas>().setReferenceResolution({1280, 720});
+  Object& middle = scene.createObject("Middle", &other);
+  middle.addComponent<RectElement>();  // centre-anchored by default
+  const Vec2 m = InterfaceInput::screenCentreOf(middle, {1920, 1080});
+  EXPECT_NEAR(m.x, 960, 1e-3f);
+  EXPECT_NEAR(m.y, 540, 1e-3f);
+}
+
+}  // namespace
+}  // namespace uitest
