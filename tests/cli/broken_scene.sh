@@ -3,7 +3,7 @@
 # naming the file, the JSON pointer and what was expected.
 set -u
 game=$1
-content=$(cd "$2/../../content" && pwd)
+content=$(cd "$2/content" && pwd) || exit 1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The sources keep the repository's clang-format style.
 set -u
-root=$(cd "$2/../.." && pwd)
+root=$(cd "$2" && pwd) || exit 1
 cd "$root"
 command -v clang-format >/dev/null || { echo "FAIL: clang-format is not installed"; exit 1; }
 mapfile -t files < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find app engine game tests bench -name '*.cpp' -o -name '*.h')
