@@ -22,7 +22,8 @@ fs::path findContentDir(const std::optional<fs::path>& given, const char* argv0)
 fs::path findDataDir(const std::optional<fs::path>& given) {
   if (given) return *given;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "heavyhaul";
-  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "heavyhaul";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return fs::path(home) / ".local" / "share" / "heavyhaul";
   return fs::current_path() / "heavyhaul-data";
 }
 

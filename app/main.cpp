@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int exitFailed = 1;     // a script failed or broke
-constexpr int exitBadInput = 2;   // bad command line or broken content
+constexpr int exitFailed = 1;    // a script failed or broke
+constexpr int exitBadInput = 2;  // bad command line or broken content
 
 std::atomic<bool> stopSignal{false};
 
@@ -35,9 +35,11 @@ struct Options {
   std::optional<long> frames;
 };
 
-int runScripts(const Options& options, const engine::Registry& registry, const std::filesystem::path& content) {
+int runScripts(const Options& options, const engine::Registry& registry,
+               const std::filesystem::path& content) {
   engine::scenario::ScenarioRunner runner(
-      {.registry = &registry, .contentDir = content, .dataDir = options.dataDir, .window = options.window}, std::cout);
+      {.registry = &registry, .contentDir = content, .dataDir = options.dataDir, .window = options.window},
+      std::cout);
   for (const auto& script : options.scripts) runner.runFile(script);
   std::cout << runner.summary() << std::endl;
   const auto& totals = runner.totals();
@@ -83,10 +85,12 @@ int main(int argc, char** argv) {
   Options options;
   cli.add_flag("--headless", options.headless, "run without window or audio device");
   cli.add_flag("--window", options.window, "render every frame of --script runs in a window");
-  cli.add_option("--script", options.scripts, "run scenario scripts and exit with their result")->expected(1, -1);
+  cli.add_option("--script", options.scripts, "run scenario scripts and exit with their result")
+      ->expected(1, -1);
   cli.add_option("--data-dir", options.dataDir, "folder of the store and the log");
   cli.add_option("--content", options.contentDir, "another content folder");
-  cli.add_option("--frames", options.frames, "run this many frames, then quit")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", options.frames, "run this many frames, then quit")
+      ->check(CLI::NonNegativeNumber);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -4,13 +4,17 @@
 
 namespace game {
 
-void PlayerPrefsSave::SaveFloatData(float value, const std::string& key) { app().prefs().setFloat(key, value); }
+void PlayerPrefsSave::SaveFloatData(float value, const std::string& key) {
+  app().prefs().setFloat(key, value);
+}
 
 void PlayerPrefsSave::SaveStringData(const std::string& value, const std::string& key) {
   app().prefs().setString(key, value);
 }
 
-void PlayerPrefsSave::SaveIntData(std::int32_t value, const std::string& key) { app().prefs().setInt(key, value); }
+void PlayerPrefsSave::SaveIntData(std::int32_t value, const std::string& key) {
+  app().prefs().setInt(key, value);
+}
 
 std::string PlayerPrefsSave::GetStringData(const std::string& key) { return app().prefs().getString(key); }
 
