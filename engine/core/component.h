@@ -81,6 +81,7 @@ class Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyPending_ = false;
+  bool destroyedCalled_ = false;
 };
 
 // The engine's side door to the protected callbacks: the scene and the

@@ -102,6 +102,7 @@ void Scene::componentBecameActive(Component& c) {
 }
 
 void Scene::componentBecameInactive(Component& c) {
+  if (c.destroyPending_) return;  // a component destroyed on its own heard its disabled call then
   if (c.created_ && c.enabled_) ComponentEvents::disabled(c);
   sequences_.stopOwnedBy(c);
 }
@@ -209,7 +210,8 @@ void Scene::destroyNow(Object& object) {
   for (Object* o : subtree)
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
-      if (c.created_) ComponentEvents::destroyed(c);
+      if (c.created_ && !c.destroyedCalled_) ComponentEvents::destroyed(c);
+      c.destroyedCalled_ = true;
       forget(c);
     }
   detachFromHierarchy(object);
@@ -227,6 +229,7 @@ void Scene::flushDestroys() {
       c->destroyPending_ = true;
       if (wasActive && c->created_) ComponentEvents::disabled(*c);
       if (c->created_) ComponentEvents::destroyed(*c);
+      c->destroyedCalled_ = true;
       forget(*c);
     }
     std::vector<Object*> objects;
@@ -246,7 +249,8 @@ void Scene::unload() {
   for (Component* c : components_) c->destroyPending_ = true;
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c->created_) ComponentEvents::destroyed(*c);
+    if (c->created_ && !c->destroyedCalled_) ComponentEvents::destroyed(*c);
+    c->destroyedCalled_ = true;
   }
   sequences_.stopAll();
   live_ = false;
