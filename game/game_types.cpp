@@ -2,10 +2,26 @@
 
 #include "engine/core/reflection.h"
 #include "engine/ui/image.h"
+#include "game/effects/effects_types.h"
+#include "game/machinery/game_backhoe.h"
+#include "game/machinery/game_vehicle_switcher.h"
+#include "game/machinery/mobile_ui_drag2.h"
+#include "game/machinery/vehicle_properties.h"
 #include "game/menu/loading.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/openscene.h"
 #include "game/save/player_prefs_save.h"
+#include "game/save/save_object_location_data.h"
+#include "kits/backhoe/backhoe_controller.h"
+#include "kits/backhoe/backhoe_input.h"
+#include "kits/backhoe/backhoe_types.h"
+#include "kits/chasecam/chase_camera.h"
+#include "kits/chasecam/chasecam_types.h"
+#include "kits/joystick/joystick_types.h"
+#include "kits/vehicle/touch_input_provider.h"
+#include "kits/vehicle/vehicle_controller.h"
+#include "kits/vehicle/vehicle_switcher.h"
+#include "kits/vehicle/vehicle_types.h"
 
 namespace game {
 
@@ -31,13 +47,66 @@ void registerMenu(engine::Registry& registry) {
   registry.add<openscene>("openscene").operation("OpenScene", &openscene::OpenScene);
 }
 
-void registerSave(engine::Registry& registry) { registry.add<PlayerPrefsSave>("PlayerPrefsSave"); }
+void registerSave(engine::Registry& registry) {
+  registry.add<PlayerPrefsSave>("PlayerPrefsSave");
+  registry.add<SaveObjectLocationData>("SaveObjectLocationData")
+      .field("playerPrefsSave", &SaveObjectLocationData::playerPrefsSave)
+      .field("locationSaveObjects", &SaveObjectLocationData::locationSaveObjects)
+      .field("playerOBJ", &SaveObjectLocationData::playerOBJ)
+      .field("vcChanger", &SaveObjectLocationData::vcChanger)
+      .field("mobileVehicleInputProvider", &SaveObjectLocationData::mobileVehicleInputProvider)
+      .operation("SaveObjetLocation", &SaveObjectLocationData::SaveObjetLocation)
+      .operation("SetGObjetLocation", &SaveObjectLocationData::SetGObjetLocation)
+      .operation("SaveCarProperties", &SaveObjectLocationData::SaveCarProperties)
+      .operation("SetFuel", &SaveObjectLocationData::SetFuel);
+}
+
+void registerMachinery(engine::Registry& registry) {
+  registry.add<MobileUIDrag2>("MobileUIDrag2")
+      .field("isPressing", &MobileUIDrag2::isPressing)
+      .field("dragCamera", &MobileUIDrag2::dragCamera);
+  registry.add<VehicleProperties>("VehicleProperties")
+      .field("truckCam", &VehicleProperties::truckCam)
+      .field("TPSDistance", &VehicleProperties::TPSDistance)
+      .field("TPSHeight", &VehicleProperties::TPSHeight)
+      .field("vehicleNum", &VehicleProperties::vehicleNum);
+  registry.add<GameVehicleSwitcher>("GameVehicleSwitcher")
+      .base<kits::VehicleSwitcher>()
+      .field("FPSControlPanel", &GameVehicleSwitcher::FPSControlPanel)
+      .field("CarControlPanel", &GameVehicleSwitcher::CarControlPanel)
+      .field("mobileUIDrag2", &GameVehicleSwitcher::mobileUIDrag2)
+      .field("customPanelforVehicle", &GameVehicleSwitcher::customPanelforVehicle)
+      .field("backhoeControlPanel", &GameVehicleSwitcher::backhoeControlPanel)
+      .field("vehicleControlPanel", &GameVehicleSwitcher::vehicleControlPanel)
+      .field("dumpControlPanel", &GameVehicleSwitcher::dumpControlPanel)
+      .field("pickUpControlPanel", &GameVehicleSwitcher::pickUpControlPanel)
+      .field("onFirstEntry", &GameVehicleSwitcher::onFirstEntry)
+      .readOnly("activeCar", [](const GameVehicleSwitcher& s) { return s.activeCar; })
+      .operation("EnterCar", &GameVehicleSwitcher::EnterCar)
+      .operation("ExitCar", &GameVehicleSwitcher::ExitCar);
+  registry.add<GameBackhoeInput>("GameBackhoeInput")
+      .base<kits::BackhoeInput>()
+      .operation("yukarıYondeHaraketDOWN", &GameBackhoeInput::yukarıYondeHaraketDOWN)
+      .operation("yukarıYondeHaraketUP", &GameBackhoeInput::yukarıYondeHaraketUP)
+      .operation("asagıYondeHaraketDOWN", &GameBackhoeInput::asagıYondeHaraketDOWN)
+      .operation("asagıYondeHaraketUP", &GameBackhoeInput::asagıYondeHaraketUP);
+  registry.add<GameBackhoeController>("GameBackhoeController")
+      .base<kits::BackhoeController>()
+      .operation("StartEngine2", &GameBackhoeController::StartEngine2);
+}
 
 }  // namespace
 
 void registerGameTypes(engine::Registry& registry) {
+  // The kits first: game types extend theirs.
+  kits::registerVehicleTypes(registry);
+  kits::registerBackhoeTypes(registry);
+  kits::registerChaseCameraTypes(registry);
+  kits::registerJoystickTypes(registry);
   registerSave(registry);
   registerMenu(registry);
+  registerMachinery(registry);
+  registerEffectsTypes(registry);
 }
 
 }  // namespace game

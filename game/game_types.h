@@ -6,7 +6,8 @@ class Registry;
 
 namespace game {
 
-// Registers every game component with its scene fields and operations.
+// Registers the kits the game uses, then every game component with its
+// scene fields and operations.
 void registerGameTypes(engine::Registry& registry);
 
 }  // namespace game

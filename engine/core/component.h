@@ -10,6 +10,7 @@ namespace engine {
 
 class Application;
 class Collider;
+struct Collision;
 class Object;
 class Scene;
 struct Time;
@@ -64,6 +65,8 @@ class Component {
   virtual void onTriggerEnter(Collider&) {}
   virtual void onTriggerStay(Collider&) {}
   virtual void onTriggerLeave(Collider&) {}
+  // A contact with another body began, with the impulse it took.
+  virtual void onCollision(const Collision&) {}
   virtual void onDisabled() {}
   virtual void onDestroyed() {}
   virtual void onApplicationQuit() {}
@@ -97,6 +100,7 @@ class ComponentEvents {
   static void triggerEnter(Component& c, Collider& other) { c.onTriggerEnter(other); }
   static void triggerStay(Component& c, Collider& other) { c.onTriggerStay(other); }
   static void triggerLeave(Component& c, Collider& other) { c.onTriggerLeave(other); }
+  static void collision(Component& c, const Collision& collision) { c.onCollision(collision); }
   static void disabled(Component& c) { c.onDisabled(); }
   static void destroyed(Component& c) { c.onDestroyed(); }
   static void applicationQuit(Component& c) { c.onApplicationQuit(); }

@@ -16,6 +16,7 @@ namespace engine {
 class Application;
 class Component;
 class Log;
+class PhysicsWorld;
 class Registry;
 
 // The objects of one loaded scene and their components. A scene is built
@@ -75,6 +76,9 @@ class Scene {
 
   // Lifecycle, driven by the frame loop.
   void attach(Application& app) { context_.app = &app; }
+  // The physics world of this scene; set before start() when the scene has one.
+  void attachPhysics(PhysicsWorld* world) { physics_ = world; }
+  PhysicsWorld* physics() const { return physics_; }
   void start();
   void runFirstFrames();
   void runFixedStep();
@@ -106,6 +110,7 @@ class Scene {
   void detachFromHierarchy(Object& object);
 
   Context context_;
+  PhysicsWorld* physics_ = nullptr;
   int buildIndex_;
   std::string name_;
   bool live_ = false;

@@ -66,8 +66,19 @@ bool Application::validIndex(int buildIndex) {
   return false;
 }
 
+// A newer request for another scene replaces an older one: the older
+// asynchronous loads end as failed, since their scene never comes.
+void Application::supersedePending(int buildIndex) {
+  std::erase_if(pending_.operations, [&](const std::shared_ptr<SceneLoad>& op) {
+    if (op->buildIndex_ == buildIndex) return false;
+    op->done_ = op->failed_ = true;
+    return true;
+  });
+}
+
 bool Application::loadScene(int buildIndex) {
   if (!validIndex(buildIndex)) return false;
+  supersedePending(buildIndex);
   pending_.buildIndex = buildIndex;
   pending_.parsed = {};
   return true;
@@ -82,6 +93,7 @@ std::shared_ptr<const SceneLoad> Application::loadSceneAsync(int buildIndex) {
   }
   // Reading and checking the file happens off the main thread; a second
   // request for the same scene in one frame shares the work.
+  supersedePending(buildIndex);
   if (pending_.buildIndex != buildIndex || !pending_.parsed.valid()) {
     pending_.buildIndex = buildIndex;
     pending_.parsed = std::async(std::launch::async, [this, buildIndex] { return buildScene(buildIndex); });

@@ -13,6 +13,7 @@
 #include "engine/core/scene_loader.h"
 #include "engine/core/time.h"
 #include "engine/input/keyboard.h"
+#include "engine/physics/physics_world.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/interface_input.h"
 
@@ -30,7 +31,8 @@ struct ApplicationSettings {
 
 // An asynchronous scene load: the file is read and checked on a worker
 // thread, and the scene replaces the current one at the start of the next
-// frame; done() is true from then on.
+// frame; done() is true from then on. A later request for another scene
+// supersedes it: it ends done and failed.
 class SceneLoad {
  public:
   int buildIndex() const { return buildIndex_; }
@@ -44,8 +46,8 @@ class SceneLoad {
   bool failed_ = false;
 };
 
-// Work that runs inside the fixed step (physics) or after the frame's
-// callbacks (rendering); backends plug in here.
+// Work that runs inside the fixed step, after the physics step, or after
+// the frame's callbacks (rendering); backends plug in here.
 class FrameSystem {
  public:
   virtual ~FrameSystem() = default;
@@ -90,6 +92,8 @@ class Application {
   // Scenes by build index. Both loads take effect at the start of the next frame.
   int sceneCount() const { return static_cast<int>(build_.scenes.size()); }
   Scene* activeScene() { return scene_.get(); }
+  // The active scene's physics world (one a scene, made when it loads).
+  PhysicsWorld* physics() { return physics_.get(); }
   bool loadScene(int buildIndex);
   std::shared_ptr<const SceneLoad> loadSceneAsync(int buildIndex);
 
@@ -113,6 +117,7 @@ class Application {
   Scene::Context sceneContext() { return {&registry_, &time_, &log_, this}; }
   std::unique_ptr<Scene> buildScene(int buildIndex);
   bool validIndex(int buildIndex);
+  void supersedePending(int buildIndex);
   void advanceClock();
   void applySceneChange();
   void runFixedSteps();
@@ -130,6 +135,9 @@ class Application {
   PreferenceStore prefs_;
   Keyboard keyboard_;
   InterfaceInput interfaceInput_;
+  // Declared before the scene: the scene is freed first, without callbacks,
+  // and the world never touches its components when it goes.
+  std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Scene> scene_;
   PendingLoad pending_;
   std::vector<Touch> touches_;

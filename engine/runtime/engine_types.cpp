@@ -1,9 +1,15 @@
 #include "engine/runtime/engine_types.h"
 
+#include "engine/audio/audio_types.h"
+#include "engine/physics/physics_types.h"
 #include "engine/ui/interface_types.h"
 
 namespace engine {
 
-void registerEngineTypes(Registry& registry) { registerInterfaceTypes(registry); }
+void registerEngineTypes(Registry& registry) {
+  registerInterfaceTypes(registry);
+  registerPhysicsTypes(registry);
+  registerAudioTypes(registry);
+}
 
 }  // namespace engine

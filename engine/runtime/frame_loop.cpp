@@ -65,11 +65,14 @@ void Application::applySceneChange() {
     for (auto& op : load.operations) op->done_ = op->failed_ = true;
     return;
   }
-  if (scene_) scene_->unload();
+  if (scene_) scene_->unload();  // components leave the old world here
   scene_.reset();
+  physics_ = std::make_unique<PhysicsWorld>(&log_);
   touches_.clear();
+  interfaceInput_.clear();
   scene_ = std::move(next);
   scene_->attach(*this);
+  scene_->attachPhysics(physics_.get());
   for (auto& op : load.operations) op->done_ = true;
   log_.info("scene {} ({}) loaded", scene_->buildIndex(), scene_->name());
   scene_->start();
@@ -89,6 +92,7 @@ void Application::runFixedSteps() {
     ++time_.fixedStepCount;
     time_.frameTime = time_.fixedStep;  // what fixed-step code reads as its frame time
     scene_->runFixedStep();
+    physics_->step(time_.fixedStep);  // simulation, then collision and trigger callbacks
     for (FrameSystem* system : systems_) system->fixedStep(*scene_, time_.fixedStep);
     scene_->resumeAfterFixedStep();
   }

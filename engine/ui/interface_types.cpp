@@ -8,6 +8,7 @@
 #include "engine/ui/rect_element.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/visibility_switch.h"
 
 namespace engine {
 
@@ -58,6 +59,11 @@ void registerInterfaceTypes(Registry& registry) {
       .field("onRelease", &Button::onRelease_)
       .readOnly("pressed", [](const Button& button) { return button.pressed(); })
       .operation("SetInteractable", &Button::setInteractable);
+
+  registry.add<VisibilitySwitch>("VisibilitySwitch")
+      .operation("Show", &VisibilitySwitch::Show)
+      .operation("Hide", &VisibilitySwitch::Hide)
+      .operation("Toggle", &VisibilitySwitch::Toggle);
 }
 
 }  // namespace engine

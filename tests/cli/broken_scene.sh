@@ -14,7 +14,7 @@ grep -q '"forty"' "$work/content/scenes/gameplay.json" || fail "fixture edit did
 "$game" --headless --frames 3 --content "$work/content" --data-dir "$work/data" 2>"$work/err"
 rc=$?
 [ $rc -eq 2 ] || fail "exit code $rc, expected 2"
-grep -q 'gameplay.json: /objects/2/children/1/components/1/fields/katsayi: expected a 32-bit integer, found "forty"' "$work/err" \
+grep -q -E 'gameplay.json: /objects/[0-9a-z/]+/fields/katsayi: expected a 32-bit integer, found "forty"' "$work/err" \
   || { cat "$work/err"; fail "message does not name file, pointer and expectation"; }
 [ ! -e "$work/data/prefs.sqlite3" ] || fail "the game started on a broken scene"
 

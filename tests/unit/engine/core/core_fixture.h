@@ -108,6 +108,7 @@ inline void registerCoreTestTypes(Registry& registry) {
       .field("steps", &Dial::steps)
       .field("profile", &Dial::profile)
       .field("onPress", &Dial::onPress)
+      .readOnly("bumps", [](const Dial& d) { return static_cast<std::int32_t>(d.bumps); })
       .operation("Bump", &Dial::bump)
       .operation("Add", &Dial::add)
       .operation("Rename", &Dial::rename)
@@ -127,11 +128,13 @@ class SceneTest : public ::testing::Test {
     log.setConsoleLevel(LogLevel::error);
   }
 
+  // Labelled before it is attached, so a live object's created and enabled
+  // callbacks are recorded too.
   Probe& addProbe(Object& object, std::string label) {
-    auto& probe = object.addComponent<Probe>();
-    probe.label = std::move(label);
-    probe.journal = &journal;
-    return probe;
+    auto probe = std::make_unique<Probe>();
+    probe->label = std::move(label);
+    probe->journal = &journal;
+    return static_cast<Probe&>(object.attach(std::move(probe)));
   }
   Object& probed(std::string name, Object* parent = nullptr) {
     Object& object = scene.createObject(name, parent);
@@ -164,6 +167,7 @@ class SceneTest : public ::testing::Test {
   Time time;
   Log log;
   Journal journal;
+  Journal sequenceLog;  // outlives the scene, whose end frees the sequences still running
   Scene scene{Scene::Context{&registry, &time, &log, nullptr}};
 };
 

@@ -23,6 +23,7 @@ TEST_F(MainMenuTest, NewGameWipesTheStoreBeforeTheWait) {
 }
 
 TEST_F(MainMenuTest, ContinueLoadsTheGameplaySceneAfterThreeSecondsOfGameTime) {
+  app->prefs().setInt("fuelGetted", 1);  // a player past the first-start grant
   app->prefs().setInt("GameScore", 900);
   menu(scene()).OpenContinueGame();
   runFrames(179);
@@ -68,7 +69,7 @@ TEST_F(MainMenuTest, LoadingFillsFromProcessWideProgressOnce) {
   // The same run loads the scene again: the overlay is hidden at once.
   app->loadScene(1);
   runFrames(1);
-  EXPECT_FALSE(scene().findByPath("/Canvas/LoadingOverlay/LoadingPanel")->activeInScene());
+  EXPECT_FALSE(scene().findByPath("/HUD/Canvas/LoadingOverlay/LoadingPanel")->activeInScene());
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+class Registry;
+}
+
+namespace game {
+
+// Registers the effect components (ClsoeStopAudio). The engine's audio types
+// must be registered first.
+void registerEffectsTypes(engine::Registry& registry);
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#include "game/machinery/vehicle_properties.h"
+
+#include "kits/chasecam/chase_camera.h"
+
+namespace game {
+
+void VehicleProperties::onFirstFrame() {
+  if (!truckCam) return;
+  truckCam->distance = TPSDistance;
+  truckCam->height = TPSHeight;
+}
+
+}  // namespace game

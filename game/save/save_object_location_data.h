@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace engine {
+class Object;
+}
+
+namespace kits {
+class TouchInputProvider;
+class VehicleController;
+class VehicleSwitcher;
+}  // namespace kits
+
+namespace game {
+
+class PlayerPrefsSave;
+
+// Brings the gameplay scene back as the player left it: positions of the
+// player and the listed objects, the active vehicle's fuel and damage, and
+// on the first start after the store was emptied the first-start grant.
+class SaveObjectLocationData : public engine::Component {
+ public:
+  static constexpr std::int32_t startingMoney = 25000;
+
+  PlayerPrefsSave* playerPrefsSave = nullptr;
+  std::vector<engine::Object*> locationSaveObjects;
+  engine::Object* playerOBJ = nullptr;
+  kits::VehicleSwitcher* vcChanger = nullptr;
+  kits::TouchInputProvider* mobileVehicleInputProvider = nullptr;
+
+  void SaveObjetLocation();
+  void SetGObjetLocation();
+  void SaveCarProperties();
+  void SetFuel();
+
+ protected:
+  void onFirstFrame() override;
+  void onApplicationQuit() override;
+
+ private:
+  bool ready() const;
+  kits::VehicleController* activeVehicle() const;
+  void grantFirstStart();
+  void savePlayer();
+  void saveObject(const engine::Object& object);
+  void restoreObject(engine::Object& object);
+};
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#include "kits/joystick/joystick_types.h"
+
+#include "engine/core/reflection.h"
+#include "kits/joystick/virtual_joystick.h"
+
+namespace kits {
+
+void registerJoystickTypes(engine::Registry& registry) {
+  registry.add<VirtualJoystick>("VirtualJoystick")
+      .field("handleRange", &VirtualJoystick::handleRange)
+      .field("deadZone", &VirtualJoystick::deadZone)
+      .readOnly("horizontal", [](const VirtualJoystick& stick) { return stick.horizontal(); })
+      .readOnly("vertical", [](const VirtualJoystick& stick) { return stick.vertical(); })
+      .readOnly("held", [](const VirtualJoystick& stick) { return stick.held(); });
+}
+
+}  // namespace kits

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/ui/canvas_space.h"
+#include "engine/ui/pointer_target.h"
+#include "engine/ui/stick_input.h"
+
+namespace kits {
+
+// An on-screen stick on an interface object with a RectElement. A finger
+// pressing inside the rect grabs the knob, which then follows the finger from
+// the rect's centre, up to `handleRange` times the rect's half size on each
+// axis. The outputs are the knob's offset over that range, y up, as a vector
+// no longer than 1; they return to 0 when the finger lifts (or the touch is
+// cancelled). Only the first finger on the stick moves it until it lifts.
+// Scripts hold the stick through setStick and let go with releaseStick.
+class VirtualJoystick : public engine::Component, public engine::PointerTarget, public engine::StickInput {
+ public:
+  // Knob travel as a fraction of the rect's half size.
+  float handleRange = 1;
+  // Outputs whose magnitude lies below this read 0.
+  float deadZone = 0;
+
+  // -1 (left) .. 1 (right).
+  float horizontal() const { return filtered(stick_.x); }
+  // -1 (down) .. 1 (up).
+  float vertical() const { return filtered(stick_.y); }
+  engine::Vec2 value() const { return {horizontal(), vertical()}; }
+  // Held by a finger or by a script.
+  bool held() const { return finger_.has_value() || heldByScript_; }
+
+  // Where the knob sits relative to the rect's centre, in canvas units, for a
+  // screen of `screenSize`; the knob is not moved by the dead zone.
+  engine::Vec2 knobOffset(engine::Vec2 screenSize) const;
+  // The same for the screen of the latest touch (the reference resolution
+  // before any).
+  engine::Vec2 knobOffset() const { return knobOffset(screenSize_); }
+
+  // Each axis is clamped to -1..1 and the vector to length 1. Holding the
+  // stick from a script takes it from any finger holding it.
+  void setStick(float horizontal, float vertical) override;
+  // Back to the centre; a finger still down must press again to move it.
+  void releaseStick() override;
+
+  void onPointerDown(const engine::PointerEvent& event) override;
+  void onPointerMove(const engine::PointerEvent& event) override;
+  void onPointerUp(const engine::PointerEvent& event) override;
+
+ protected:
+  // Hiding or disabling the stick lets go of it, since input no longer
+  // reports that finger's release.
+  void onDisabled() override { releaseStick(); }
+
+ private:
+  float filtered(float axis) const;
+  // Knob travel on each axis in canvas units; zero without a RectElement.
+  engine::Vec2 travel(engine::Vec2 screenSize) const;
+  void followFinger(const engine::PointerEvent& event);
+
+  engine::Vec2 stick_{0};  // the knob over its travel, length <= 1
+  std::optional<int> finger_;
+  bool heldByScript_ = false;
+  engine::Vec2 screenSize_ = engine::kDefaultReferenceResolution;
+};
+
+}  // namespace kits
