@@ -7,6 +7,8 @@
 #include "engine/core/scene.h"
 #include "game/machinery/mobile_ui_drag2.h"
 #include "game/machinery/vehicle_properties.h"
+#include "kits/chasecam/chase_camera.h"
+#include "kits/vehicle/foot_controller.h"
 #include "kits/vehicle/vehicle_controller.h"
 
 namespace game {
@@ -38,6 +40,8 @@ void GameVehicleSwitcher::EnterCar() {
     return;
   }
   if (mobileUIDrag2) mobileUIDrag2->dragCamera = properties->truckCam;
+  // The chase camera follows the machine while the player drives it.
+  if (properties->truckCam) properties->truckCam->target = &vehicle.object();
   show(FPSControlPanel, false);
   show(CarControlPanel, true);
   showPanelsFor(properties->vehicleNum);
@@ -61,6 +65,8 @@ void GameVehicleSwitcher::ExitCar() {
   activeCar = nullptr;
   if (!CarControlPanel) return;
   if (mobileUIDrag2) mobileUIDrag2->dragCamera = nullptr;
+  if (auto* properties = vehicle.object().find<VehicleProperties>(); properties && properties->truckCam && character)
+    properties->truckCam->target = &character->object();
   show(FPSControlPanel, true);
   show(CarControlPanel, false);
   show(dumpControlPanel, false);

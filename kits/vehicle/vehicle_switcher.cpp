@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/rigid_body.h"
 #include "kits/vehicle/foot_controller.h"
+#include "kits/vehicle/touch_input_provider.h"
 #include "kits/vehicle/vehicle_controller.h"
 
 namespace kits {
@@ -58,6 +59,7 @@ bool VehicleSwitcher::enter() {
   character->StopMoving();
   character->object().setActive(false);
   location_ = inside;
+  if (inputProvider) inputProvider->setControlled(nearest_);
   return true;
 }
 
@@ -71,6 +73,7 @@ bool VehicleSwitcher::exit() {
   if (auto* body = person.find<engine::RigidBody>()) body->setVelocity(engine::Vec3(0));
   location_ = outOfRange;
   nearest_ = nullptr;
+  if (inputProvider) inputProvider->setControlled(nullptr);
   return true;
 }
 

@@ -12,6 +12,7 @@ class Object;
 namespace kits {
 
 class FootController;
+class TouchInputProvider;
 class VehicleController;
 
 // Tracks where the on-foot character stands relative to the registered
@@ -30,6 +31,8 @@ class VehicleSwitcher : public engine::Component {
   FootController* character = nullptr;
   float entryDistance = 2.5f;
   float maxEnterExitSpeed = 2.0f;  // m/s, absolute speed must be below it
+  // The touch controls, handed to the vehicle entered and taken back on leaving.
+  TouchInputProvider* inputProvider = nullptr;
 
   std::int32_t location() const { return location_; }
   bool inVehicle() const { return location_ == inside; }

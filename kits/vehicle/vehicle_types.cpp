@@ -84,6 +84,7 @@ void registerVehicleTypes(engine::Registry& registry) {
       .field("character", &VehicleSwitcher::character)
       .field("entryDistance", &VehicleSwitcher::entryDistance)
       .field("maxEnterExitSpeed", &VehicleSwitcher::maxEnterExitSpeed)
+      .field("inputProvider", &VehicleSwitcher::inputProvider)
       .readOnly("location", [](const VehicleSwitcher& switcher) { return switcher.location(); })
       .operation("Enter", &VehicleSwitcher::enter)
       .operation("Exit", &VehicleSwitcher::exit);
