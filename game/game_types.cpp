@@ -10,6 +10,7 @@
 #include "game/menu/loading.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/openscene.h"
+#include "game/player/walk_stick_input.h"
 #include "game/save/player_prefs_save.h"
 #include "game/save/save_object_location_data.h"
 #include "kits/backhoe/backhoe_controller.h"
@@ -18,6 +19,8 @@
 #include "kits/chasecam/chase_camera.h"
 #include "kits/chasecam/chasecam_types.h"
 #include "kits/joystick/joystick_types.h"
+#include "kits/joystick/virtual_joystick.h"
+#include "kits/vehicle/foot_controller.h"
 #include "kits/vehicle/touch_input_provider.h"
 #include "kits/vehicle/vehicle_controller.h"
 #include "kits/vehicle/vehicle_switcher.h"
@@ -59,6 +62,12 @@ void registerSave(engine::Registry& registry) {
       .operation("SetGObjetLocation", &SaveObjectLocationData::SetGObjetLocation)
       .operation("SaveCarProperties", &SaveObjectLocationData::SaveCarProperties)
       .operation("SetFuel", &SaveObjectLocationData::SetFuel);
+}
+
+void registerPlayer(engine::Registry& registry) {
+  registry.add<WalkStickInput>("WalkStickInput")
+      .field("stick", &WalkStickInput::stick)
+      .field("character", &WalkStickInput::character);
 }
 
 void registerMachinery(engine::Registry& registry) {
@@ -106,6 +115,7 @@ void registerGameTypes(engine::Registry& registry) {
   registerSave(registry);
   registerMenu(registry);
   registerMachinery(registry);
+  registerPlayer(registry);
   registerEffectsTypes(registry);
 }
 
