@@ -12,10 +12,12 @@ class RigidBody;
 class BallJoint : public Component {
  public:
   RigidBody* connectedBody = nullptr;
-  Vec3 anchor{0};           // in this object's local space
-  Vec3 connectedAnchor{0};  // in the connected body's local space
-  float swingLimit = 180;   // degrees away from the joint axis (local +Y)
-  float twistLimit = 180;   // degrees about it
+  Vec3 anchor{0};  // in this object's local space
+  // In the connected body's local space. Without a connected body the joint
+  // holds `anchor` where it stands when the joint is made.
+  Vec3 connectedAnchor{0};
+  float swingLimit = 180;  // degrees away from the joint axis (local +Y)
+  float twistLimit = 180;  // degrees about it
 
  protected:
   void onEnabled() override;

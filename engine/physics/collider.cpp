@@ -25,7 +25,8 @@ float Collider::heightAt(float worldX, float worldZ) const {
   const Vec3 scale = o.lossyScale();
   if (scale.x == 0 || scale.y == 0 || scale.z == 0) return 0;
   const Vec3 origin = o.position();
-  const Vec3 local = glm::conjugate(o.rotation()) * (Vec3(worldX, origin.y, worldZ) - origin) / scale - center;
+  const Vec3 local =
+      glm::conjugate(o.rotation()) * (Vec3(worldX, origin.y, worldZ) - origin) / scale - center;
   const float cells = static_cast<float>(samples - 1);
   const float gx = (local.x + size.x * 0.5f) / size.x * cells;
   const float gz = (local.z + size.z * 0.5f) / size.z * cells;
@@ -33,7 +34,9 @@ float Collider::heightAt(float worldX, float worldZ) const {
   const auto ix = std::min(static_cast<std::int64_t>(gx), samples - 2);
   const auto iz = std::min(static_cast<std::int64_t>(gz), samples - 2);
   const float fx = gx - static_cast<float>(ix), fz = gz - static_cast<float>(iz);
-  const auto at = [&](std::int64_t x, std::int64_t z) { return heights[static_cast<std::size_t>(z * samples + x)]; };
+  const auto at = [&](std::int64_t x, std::int64_t z) {
+    return heights[static_cast<std::size_t>(z * samples + x)];
+  };
   const float h00 = at(ix, iz), h10 = at(ix + 1, iz), h01 = at(ix, iz + 1), h11 = at(ix + 1, iz + 1);
   const float h = fx + fz <= 1 ? h00 + fx * (h10 - h00) + fz * (h01 - h00)
                                : h11 + (1 - fx) * (h01 - h11) + (1 - fz) * (h10 - h11);

@@ -20,9 +20,10 @@ class Collider : public Component {
   enum Shape : std::int32_t { box = 0, sphere = 1, capsule = 2, cylinder = 3, heightField = 4 };
 
   // Shape parameters, in the object's local space (scaled by its world scale).
+  // They are read when the collider is enabled: re-enable it to apply changes.
   std::int32_t shape = box;
-  Vec3 center{0};     // offset of the shape from the object's origin
-  Vec3 size{1};       // box: full extents
+  Vec3 center{0};       // offset of the shape from the object's origin
+  Vec3 size{1};         // box: full extents
   float radius = 0.5f;  // sphere, capsule, cylinder
   float height = 2;     // capsule and cylinder: full height along local Y
   bool isTrigger = false;
@@ -34,6 +35,8 @@ class Collider : public Component {
   std::int32_t resolution = 0;
   std::vector<float> heights;
 
+  // The body this collider is part of (or, for a trigger, rides along with);
+  // nullptr for a static collider or one not in a world.
   RigidBody* body() const;
   // Ground height of a height field at a world point (x, z); 0 outside.
   float heightAt(float worldX, float worldZ) const;

@@ -19,6 +19,9 @@ namespace {
 const Quat kTwistAxisFromY = glm::angleAxis(glm::half_pi<float>(), Vec3(0, 0, 1));
 // Bullet's cone misbehaves at a half-turn; a limit this wide is as good as none.
 constexpr float kWidestLimit = 175;
+// A joint's point and its limits pull against each other when a limit is hit
+// hard; the solver's usual 10 rounds leave the anchor gaping by centimetres.
+constexpr int kJointIterations = 40;
 
 float limit(float degrees) { return std::isfinite(degrees) ? std::clamp(degrees, 0.0f, 180.0f) : 180.0f; }
 
@@ -66,7 +69,8 @@ void PhysicsWorld::Impl::syncJoints() {
     if (!ready) continue;
     if (joint.constraint) {
       if (swing != joint.swing || twist != joint.twist) {
-        if (!unlimited(swing, twist)) setLimits(static_cast<btConeTwistConstraint&>(*joint.constraint), swing, twist);
+        if (!unlimited(swing, twist))
+          setLimits(static_cast<btConeTwistConstraint&>(*joint.constraint), swing, twist);
         joint.swing = swing;
         joint.twist = twist;
       }
@@ -75,24 +79,26 @@ void PhysicsWorld::Impl::syncJoints() {
     const Vec3 anchor = c.object().transformPoint(c.anchor);
     const Quat axes = c.object().rotation() * kTwistAxisFromY;
     if (!finite(anchor) || !finite(axes)) continue;
+    // Without a connected body the joint holds on to the world's fixed body,
+    // where the anchor stands now.
     btRigidBody& bodyA = *a->body;
+    btRigidBody& bodyB = b ? *b->body : btTypedConstraint::getFixedBody();
     const btTransform frameA = bodyA.getWorldTransform().inverse() * toBullet(anchor, axes);
-    btTransform frameB;
+    btTransform frameB = toBullet(anchor, axes);
     if (b) {
       const Vec3 pivot = connected->object().transformPoint(c.connectedAnchor);
       if (!finite(pivot)) continue;
-      frameB = b->body->getWorldTransform().inverse() * toBullet(pivot, axes);
+      frameB = bodyB.getWorldTransform().inverse() * toBullet(pivot, axes);
     }
     if (unlimited(swing, twist)) {
-      joint.constraint = b ? std::make_unique<btPoint2PointConstraint>(bodyA, *b->body, frameA.getOrigin(),
-                                                                       frameB.getOrigin())
-                           : std::make_unique<btPoint2PointConstraint>(bodyA, frameA.getOrigin());
+      joint.constraint =
+          std::make_unique<btPoint2PointConstraint>(bodyA, bodyB, frameA.getOrigin(), frameB.getOrigin());
     } else {
-      auto cone = b ? std::make_unique<btConeTwistConstraint>(bodyA, *b->body, frameA, frameB)
-                    : std::make_unique<btConeTwistConstraint>(bodyA, frameA);
+      auto cone = std::make_unique<btConeTwistConstraint>(bodyA, bodyB, frameA, frameB);
       setLimits(*cone, swing, twist);
       joint.constraint = std::move(cone);
     }
+    joint.constraint->setOverrideNumSolverIterations(kJointIterations);
     world->addConstraint(joint.constraint.get(), true);
     joint.a = a;
     joint.b = b;

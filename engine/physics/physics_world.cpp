@@ -23,11 +23,15 @@ namespace engine {
 
 btVector3 toBullet(Vec3 v) { return btVector3(v.x, v.y, v.z); }
 btQuaternion toBullet(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-btTransform toBullet(Vec3 position, Quat rotation) { return btTransform(toBullet(rotation), toBullet(position)); }
+btTransform toBullet(Vec3 position, Quat rotation) {
+  return btTransform(toBullet(rotation), toBullet(position));
+}
 Vec3 toVec3(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
 Quat toQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool finite(Quat q) { return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z); }
+bool finite(Quat q) {
+  return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
+}
 
 namespace detail {
 
@@ -59,7 +63,9 @@ btScalar combinedRestitution(const btCollisionObject* a, const btCollisionObject
   return std::max(a->getRestitution(), b->getRestitution());
 }
 
-float nonNegative(float value, float fallback) { return std::isfinite(value) && value >= 0 ? value : fallback; }
+float nonNegative(float value, float fallback) {
+  return std::isfinite(value) && value >= 0 ? value : fallback;
+}
 
 }  // namespace
 
@@ -163,12 +169,12 @@ PhysicsWorld::Impl::Impl(Log* log) : log(log) {
   world->setForceUpdateAllAabbs(false);
   filter = std::make_unique<PairFilter>();
   world->getPairCache()->setOverlapFilterCallback(filter.get());
+  // Bullet keeps these for the whole process; every world sets the same.
   gCalculateCombinedFrictionCallback = &combinedFriction;
   gCalculateCombinedRestitutionCallback = &combinedRestitution;
 }
 
 PhysicsWorld::Impl::~Impl() {
-  for (auto& vehicle : vehicles) world->removeAction(vehicle->vehicle.get());
   for (auto& joint : joints)
     if (joint->constraint) world->removeConstraint(joint->constraint.get());
   for (auto& body : bodies)
@@ -213,6 +219,10 @@ void PhysicsWorld::Impl::updateLocalPose(ColliderRec& rec) {
   const Quat rotation = inverse * shapeRotation;
   rec.poseVersion = rec.component->object().poseVersion();
   if (!finite(position) || !finite(rotation)) return;
+  // Moved along with its body (or not at all): nothing to change.
+  if (glm::distance(position, rec.localPosition) < 1e-6f &&
+      std::abs(glm::dot(rotation, rec.localRotation)) > 1 - 1e-7f)
+    return;
   rec.localPosition = position;
   rec.localRotation = rotation;
   if (rec.trigger) return;
@@ -220,6 +230,7 @@ void PhysicsWorld::Impl::updateLocalPose(ColliderRec& rec) {
   for (int i = 0; i < compound.getNumChildShapes(); ++i)
     if (compound.getChildShape(i) == rec.shape.get()) {
       compound.updateChildTransform(i, toBullet(position, rotation), true);
+      shapesChanged(*rec.body, false);
       break;
     }
 }
@@ -267,7 +278,8 @@ void PhysicsWorld::Impl::writeBack(BodyRec& body) {
     // A blown-up simulation: back to the last pose written, at rest.
     if (!body.warnedBlowUp)
       if (Log* l = logFor(*body.component))
-        l->warning("{}: the body's simulation failed; it was put back at rest", body.component->object().path());
+        l->warning("{}: the body's simulation failed; it was put back at rest",
+                   body.component->object().path());
     body.warnedBlowUp = true;
     rb.setLinearVelocity(btVector3(0, 0, 0));
     rb.setAngularVelocity(btVector3(0, 0, 0));
@@ -278,6 +290,7 @@ void PhysicsWorld::Impl::writeBack(BodyRec& body) {
   object.setPose(position - rotation * body.comOffset, rotation);
   body.poseVersion = object.poseVersion();
   for (ColliderRec* shape : body.shapes) shape->poseVersion = shape->component->object().poseVersion();
+  for (ColliderRec* rider : body.riders) rider->poseVersion = rider->component->object().poseVersion();
 }
 
 // ---------------------------------------------------------------- placement
@@ -293,7 +306,8 @@ void PhysicsWorld::Impl::place(ColliderRec& rec) {
   BodyRec* body = owningBody(*rec.component);
   if (body && rec.component->shape == Collider::heightField) {
     if (Log* l = logFor(*rec.component))
-      l->warning("{}: a height field cannot be part of a body; it stays static", rec.component->object().path());
+      l->warning("{}: a height field cannot be part of a body; it stays static",
+                 rec.component->object().path());
     body = nullptr;
   }
   if (body && !rec.trigger)
@@ -308,12 +322,30 @@ void PhysicsWorld::Impl::attachToCompound(ColliderRec& rec, BodyRec& body) {
   updateLocalPose(rec);
   body.compound->addChildShape(toBullet(rec.localPosition, rec.localRotation), rec.shape.get());
   refreshMassProperties(body);
-  if (body.inWorld) {
-    // Cached pair algorithms know the old compound; let them be rebuilt.
-    broadphase->getOverlappingPairCache()->cleanProxyFromPairs(body.body->getBroadphaseHandle(), dispatcher.get());
-    world->updateSingleAabb(body.body.get());
-    body.body->activate(true);
+  shapesChanged(body, true);
+}
+
+// A body of one shape sitting on its centre of mass collides with that shape
+// itself: Bullet's compound handling is a good part of a step's cost. When
+// the shape or the compound's children change, the pairs' cached algorithms
+// are dropped to be rebuilt.
+void PhysicsWorld::Impl::shapesChanged(BodyRec& body, bool childrenChanged) {
+  btCollisionShape* shape = body.compound.get();
+  if (body.shapes.size() == 1) {
+    const ColliderRec& only = *body.shapes.front();
+    if (glm::length(only.localPosition) < 1e-5f && std::abs(only.localRotation.w) > 1 - 1e-6f)
+      shape = only.shape.get();
   }
+  if (body.body->getCollisionShape() != shape) {
+    body.body->setCollisionShape(shape);
+    childrenChanged = true;
+  }
+  if (!body.inWorld) return;
+  if (childrenChanged)
+    broadphase->getOverlappingPairCache()->cleanProxyFromPairs(body.body->getBroadphaseHandle(),
+                                                               dispatcher.get());
+  world->updateSingleAabb(body.body.get());
+  body.body->activate(true);
 }
 
 // Static colliders and triggers have an object of their own; a trigger under
@@ -333,7 +365,8 @@ void PhysicsWorld::Impl::makeOwnObject(ColliderRec& rec, BodyRec* rider) {
   if (rider) {
     rider->riders.push_back(&rec);
     updateLocalPose(rec);
-    object.setWorldTransform(rider->body->getWorldTransform() * toBullet(rec.localPosition, rec.localRotation));
+    object.setWorldTransform(rider->body->getWorldTransform() *
+                             toBullet(rec.localPosition, rec.localRotation));
     object.setActivationState(DISABLE_DEACTIVATION);
   } else {
     Vec3 position;
@@ -359,11 +392,7 @@ void PhysicsWorld::Impl::unplace(ColliderRec& rec) {
     body.compound->removeChildShape(rec.shape.get());
     std::erase(body.shapes, &rec);
     refreshMassProperties(body);
-    if (body.inWorld) {
-      broadphase->getOverlappingPairCache()->cleanProxyFromPairs(body.body->getBroadphaseHandle(), dispatcher.get());
-      world->updateSingleAabb(body.body.get());
-      body.body->activate(true);
-    }
+    shapesChanged(body, true);
   }
   rec.body = nullptr;
 }
@@ -386,7 +415,8 @@ void PhysicsWorld::Impl::wakeStatic(ColliderRec& rec) {
 
 void PhysicsWorld::Impl::addBodyToWorld(BodyRec& body) {
   body.layer = body.component->object().layer();
-  world->addRigidBody(body.body.get(), static_cast<int>(groupOf(body.layer)), static_cast<int>(maskOf(body.layer)));
+  world->addRigidBody(body.body.get(), static_cast<int>(groupOf(body.layer)),
+                      static_cast<int>(maskOf(body.layer)));
   body.inWorld = true;
   if (!body.gravity) body.body->setGravity(btVector3(0, 0, 0));
 }
@@ -429,7 +459,8 @@ void PhysicsWorld::Impl::refreshMassProperties(BodyRec& body) {
   }
   rb.setMassProps(mass, inertia);
   rb.updateInertiaTensor();
-  int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+  int flags = rb.getCollisionFlags() &
+              ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (body.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   rb.setCollisionFlags(flags);
   float friction = 0.6f, restitution = 0;
@@ -544,8 +575,12 @@ Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
 void PhysicsWorld::setGravity(Vec3 gravity) {
   if (!finite(gravity)) return;
   impl_->gravity = gravity;
+  // Bullet's own setter skips sleeping bodies, which would wake to the old pull.
   impl_->world->setGravity(toBullet(gravity));
-  for (auto& body : impl_->bodies) body->body->activate(true);
+  for (auto& body : impl_->bodies) {
+    if (body->gravity) body->body->setGravity(toBullet(gravity));
+    if (!body->kinematic) body->body->activate(true);
+  }
 }
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
@@ -577,7 +612,8 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, std::
   Impl::RayCallback callback(from, to, layerMask, nullptr);
   impl_->world->rayTest(from, to, callback);
   if (!callback.hasHit()) return false;
-  const Impl::ColliderRec* collider = impl_->colliderOf(ownerOf(callback.m_collisionObject), callback.childIndex);
+  const Impl::ColliderRec* collider =
+      impl_->colliderOf(ownerOf(callback.m_collisionObject), callback.childIndex);
   if (!collider) return false;
   hit.collider = collider->component;
   hit.point = toVec3(callback.m_hitPointWorld);

@@ -27,8 +27,9 @@ struct RaycastHit {
 // on an object active in the scene; the frame loop calls step() once per
 // fixed step, after the fixed-step callbacks. A step brings bodies to moved
 // objects, simulates, brings objects to the bodies, then reports collisions
-// that began and trigger enter, stay (every step of overlap) and leave
-// (also when either side is deactivated or destroyed).
+// that began and trigger enter, stay (every later step of overlap) and leave
+// (also when either side is deactivated or destroyed). The world must outlive
+// the components registered with it.
 class PhysicsWorld {
  public:
   explicit PhysicsWorld(Log* log);
@@ -40,6 +41,9 @@ class PhysicsWorld {
   static PhysicsWorld* of(const Scene& scene);
 
   void step(float seconds);
+  // The simulation alone (wheels and the solver), with no syncing of objects
+  // and no callbacks: what benchmarks compare a full step against.
+  void simulateOnly(float seconds);
 
   Vec3 gravity() const;
   void setGravity(Vec3 gravity);
@@ -48,8 +52,10 @@ class PhysicsWorld {
   bool layersCollide(int a, int b) const;
 
   // The nearest hit along a ray against colliders whose layer is in the mask
-  // (triggers are ignored); false when nothing is hit.
-  bool raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask, RaycastHit& hit) const;
+  // (triggers are ignored), as the world stood after the last step; false
+  // when nothing is hit. A collider under a body has the body's layer.
+  bool raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
+               RaycastHit& hit) const;
 
   // Registration, from the components' enable and disable callbacks.
   void add(Collider& collider);

@@ -11,7 +11,8 @@ class PhysicsWorld;
 
 // A simulated body made of the colliders on its object and its children.
 // The object's transform and the body stay in step both ways: moving the
-// object moves the body, and the simulation moves the object.
+// object moves the body, and the simulation moves the object. The settings
+// below are read at every step.
 class RigidBody : public Component {
  public:
   // Bits of the freeze masks.
@@ -34,6 +35,7 @@ class RigidBody : public Component {
   void addForce(Vec3 force, ForceMode mode = ForceMode::force);
   void addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::force);
   void addTorque(Vec3 torque, ForceMode mode = ForceMode::force);
+  // Both take effect at the next step.
   void setKinematic(bool kinematic);
   void setCenterOfMass(Vec3 local);
   // Velocity along the object's forward axis, m/s, signed.

@@ -29,8 +29,8 @@ std::unique_ptr<btCollisionShape> heightField(const Collider& c, Vec3 scale, std
   const std::int64_t resolution = c.resolution;
   if (resolution < 2 || static_cast<std::int64_t>(c.heights.size()) != resolution * resolution) {
     if (log)
-      log->error("{}: a height field of resolution {} needs {} heights, it has {}", c.object().path(), resolution,
-                 resolution < 0 ? 0 : resolution * resolution, c.heights.size());
+      log->error("{}: a height field of resolution {} needs {} heights, it has {}", c.object().path(),
+                 resolution, resolution < 0 ? 0 : resolution * resolution, c.heights.size());
     return nullptr;
   }
   if (!std::all_of(c.heights.begin(), c.heights.end(), [](float h) { return std::isfinite(h); })) {
@@ -44,7 +44,8 @@ std::unique_ptr<btCollisionShape> heightField(const Collider& c, Vec3 scale, std
   heights = c.heights;
   const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
   const int samples = static_cast<int>(resolution);
-  auto shape = std::make_unique<btHeightfieldTerrainShape>(samples, samples, heights.data(), *low, *high, 1, false);
+  auto shape =
+      std::make_unique<btHeightfieldTerrainShape>(samples, samples, heights.data(), *low, *high, 1, false);
   const float cells = static_cast<float>(samples - 1);
   shape->setLocalScaling(btVector3(width / cells * scale.x, scale.y, length / cells * scale.z));
   // Bullet centres the field on its middle height; the samples are heights above the object.
@@ -54,7 +55,8 @@ std::unique_ptr<btCollisionShape> heightField(const Collider& c, Vec3 scale, std
 
 }  // namespace
 
-std::unique_ptr<btCollisionShape> buildShape(const Collider& c, std::vector<float>& heights, Vec3& offset, Log* log) {
+std::unique_ptr<btCollisionShape> buildShape(const Collider& c, std::vector<float>& heights, Vec3& offset,
+                                             Log* log) {
   offset = Vec3(0);
   Vec3 scale = glm::abs(c.object().lossyScale());
   bool bad = false;
@@ -84,8 +86,10 @@ std::unique_ptr<btCollisionShape> buildShape(const Collider& c, std::vector<floa
     }
     case Collider::heightField:
       return heightField(c, scale, heights, offset, log);
-    case Collider::box:
-    default: {
+    default:
+      if (log) log->warning("{}: no collider shape {}; a box stands in", c.object().path(), c.shape);
+      [[fallthrough]];
+    case Collider::box: {
       const Vec3 size(usable(c.size.x, bad), usable(c.size.y, bad), usable(c.size.z, bad));
       shape = std::make_unique<btBoxShape>(toBullet(size * scale * 0.5f));
       break;

@@ -18,9 +18,30 @@ namespace engine {
 namespace {
 
 constexpr float kMinRadius = 0.01f;
-constexpr float kMaxSuspensionForce = 1e12f;  // Bullet's default caps a wheel at 6 kN; heavy machines need more
+constexpr float kMaxSuspensionForce =
+    1e12f;  // Bullet's default caps a wheel at 6 kN; heavy machines need more
 
-float clean(float value, float low, float fallback) { return std::isfinite(value) ? std::max(value, low) : fallback; }
+float clean(float value, float low, float fallback) {
+  return std::isfinite(value) ? std::max(value, low) : fallback;
+}
+
+// Bullet caps a wheel's drive and brake by its grip only while it also
+// pushes sideways; going straight, a hard brake would stop a truck dead and
+// flip it. Here both are capped by the grip the suspension load gives.
+class GripLimitedVehicle : public btRaycastVehicle {
+ public:
+  using btRaycastVehicle::btRaycastVehicle;
+
+  void updateFriction(btScalar step) override {
+    for (int i = 0; i < getNumWheels(); ++i) {
+      btWheelInfo& wheel = getWheelInfo(i);
+      const btScalar grip = wheel.m_wheelsSuspensionForce * wheel.m_frictionSlip;
+      wheel.m_engineForce = std::clamp(wheel.m_engineForce, -grip, grip);
+      wheel.m_brake = std::min(wheel.m_brake, grip * step);
+    }
+    btRaycastVehicle::updateFriction(step);
+  }
+};
 
 }  // namespace
 
@@ -45,7 +66,8 @@ void PhysicsWorld::Impl::syncVehicles() {
   }
   for (std::size_t i = vehicles.size(); i-- > 0;) {
     VehicleRec& vehicle = *vehicles[i];
-    auto it = std::find_if(wanted.begin(), wanted.end(), [&](const auto& w) { return w.first == vehicle.chassis; });
+    auto it =
+        std::find_if(wanted.begin(), wanted.end(), [&](const auto& w) { return w.first == vehicle.chassis; });
     if (it != wanted.end() && it->second == vehicle.wheels && vehicle.comOffset == vehicle.chassis->comOffset)
       wanted.erase(it);
     else
@@ -63,7 +85,7 @@ void PhysicsWorld::Impl::buildVehicle(BodyRec& chassis, const std::vector<WheelR
   vehicle.comOffset = chassis.comOffset;
   vehicle.raycaster = makeRaycaster(chassis);
   const btRaycastVehicle::btVehicleTuning tuning;
-  vehicle.vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis.body.get(), vehicle.raycaster.get());
+  vehicle.vehicle = std::make_unique<GripLimitedVehicle>(tuning, chassis.body.get(), vehicle.raycaster.get());
   vehicle.vehicle->setCoordinateSystem(0, 1, 2);
   const Object& chassisObject = chassis.component->object();
   const Quat chassisRotation = chassisObject.rotation();
@@ -87,7 +109,6 @@ void PhysicsWorld::Impl::buildVehicle(BodyRec& chassis, const std::vector<WheelR
     wheel.index = static_cast<int>(i);
   }
   vehicle.vehicle->resetSuspension();
-  world->addAction(vehicle.vehicle.get());
   // A sleeping chassis would ignore its engine.
   chassis.body->forceActivationState(DISABLE_DEACTIVATION);
   chassis.vehicle = &vehicle;
@@ -95,7 +116,6 @@ void PhysicsWorld::Impl::buildVehicle(BodyRec& chassis, const std::vector<WheelR
 }
 
 void PhysicsWorld::Impl::destroyVehicle(VehicleRec& vehicle) {
-  world->removeAction(vehicle.vehicle.get());
   for (WheelRec* wheel : vehicle.wheels) {
     wheel->index = -1;
     wheel->component->grounded_ = false;
@@ -123,9 +143,12 @@ void PhysicsWorld::Impl::unmount(WheelRec& wheel) {
     wheel.component->object().setPose(position, rotation * wheel.mountRotation);
 }
 
-// The wheels' settings and inputs, for the coming step. The engine force is
-// the motor torque over the radius; a brake (which wins over the motor)
-// may take up to its torque over the radius, as an impulse per step.
+// The wheels' settings and inputs, then their suspension and grip for the
+// coming step. The engine force is the motor torque over the radius; a brake
+// (which wins over the motor) may take up to its torque over the radius, as
+// an impulse per step. The vehicle is updated before the step rather than as
+// one of Bullet's actions after it, so its impulses go into this step's
+// motion and a truck at rest reads a velocity of zero.
 void PhysicsWorld::Impl::driveWheels(float seconds) {
   for (auto& owned : vehicles) {
     btRaycastVehicle& vehicle = *owned->vehicle;
@@ -147,6 +170,7 @@ void PhysicsWorld::Impl::driveWheels(float seconds) {
       info.m_engineForce = brake > 0 ? 0 : motor / radius;
       info.m_brake = brake / radius * seconds;
     }
+    vehicle.updateVehicle(seconds);
   }
 }
 
@@ -169,7 +193,8 @@ void PhysicsWorld::Impl::placeWheels(float seconds) {
         const btVector3 normal = info.m_raycastInfo.m_contactNormalWS;
         btVector3 forward = toBullet(rotation * Vec3(0, 0, 1));
         forward -= normal * forward.dot(normal);
-        spin = forward.dot(chassis.getVelocityInLocalPoint(hardPoint - frame.getOrigin())) / info.m_wheelsRadius;
+        spin =
+            forward.dot(chassis.getVelocityInLocalPoint(hardPoint - frame.getOrigin())) / info.m_wheelsRadius;
       } else {
         spin = info.m_deltaRotation / seconds;
       }

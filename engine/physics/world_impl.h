@@ -50,8 +50,8 @@ bool finite(Quat q);
 // field keeps its samples in `heights`, which must outlive the shape, and
 // needs its shape moved by `offset` (object space, scaled). Bad sizes are
 // clamped with a warning.
-std::unique_ptr<btCollisionShape> buildShape(const Collider& collider, std::vector<float>& heights, Vec3& offset,
-                                             Log* log);
+std::unique_ptr<btCollisionShape> buildShape(const Collider& collider, std::vector<float>& heights,
+                                             Vec3& offset, Log* log);
 
 namespace detail {
 
@@ -118,9 +118,9 @@ struct BodyRec : Owner {
 
 struct WheelRec {
   Wheel* component;
-  int index = -1;          // in its vehicle; -1 while it has none
+  int index = -1;                     // in its vehicle; -1 while it has none
   const Object* mountedOn = nullptr;  // the chassis object the mount was taken on
-  Vec3 mountPosition{0};   // relative to the chassis object, unscaled
+  Vec3 mountPosition{0};              // relative to the chassis object, unscaled
   Quat mountRotation{1, 0, 0, 0};
 };
 
@@ -184,9 +184,9 @@ struct PhysicsWorld::Impl {
     Owner* a;
     Owner* b;
     float impulse;
-    float depth;      // distance of the deepest point (negative: penetrating)
-    Vec3 point;       // the deepest point
-    Vec3 normal;      // from b to a
+    float depth;  // distance of the deepest point (negative: penetrating)
+    Vec3 point;   // the deepest point
+    Vec3 normal;  // from b to a
     ColliderRec* colliderA;
     ColliderRec* colliderB;
     bool reported;
@@ -194,7 +194,6 @@ struct PhysicsWorld::Impl {
     bool sameKey(const Contact& o) const { return idA == o.idA && idB == o.idB; }
   };
   struct PendingCollision {
-    Collider* self;
     Object* objects[2];  // the side's body object, and its collider's object when that differs
     Collision collision;
   };
@@ -211,6 +210,7 @@ struct PhysicsWorld::Impl {
   void attachToCompound(ColliderRec& rec, BodyRec& body);
   void makeOwnObject(ColliderRec& rec, BodyRec* rider);
   void refreshMassProperties(BodyRec& body);
+  void shapesChanged(BodyRec& body, bool childrenChanged);
   void applySettings(BodyRec& body, bool force);
   void addBodyToWorld(BodyRec& body);
   void removeBodyFromWorld(BodyRec& body);

@@ -47,6 +47,12 @@ void PhysicsWorld::step(float seconds) {
   w.finish(seconds);
 }
 
+void PhysicsWorld::simulateOnly(float seconds) {
+  if (!std::isfinite(seconds) || seconds <= 0) return;
+  impl_->driveWheels(seconds);
+  impl_->world->stepSimulation(seconds, 0, seconds);
+}
+
 void PhysicsWorld::Impl::prepare(float seconds) {
   if (filtersDirty) {
     filtersDirty = false;
@@ -163,7 +169,8 @@ void PhysicsWorld::Impl::collectContacts() {
         const btManifoldPoint& point = manifold.getContactPoint(k);
         if (point.getDistance() > 0) continue;
         auto* trigger = static_cast<ColliderRec*>(trigger0 ? owner0 : owner1);
-        ColliderRec* other = trigger0 ? colliderOf(owner1, point.m_index1) : colliderOf(owner0, point.m_index0);
+        ColliderRec* other =
+            trigger0 ? colliderOf(owner1, point.m_index1) : colliderOf(owner0, point.m_index0);
         if (other && !other->trigger)
           currentOverlaps.push_back({trigger->id, other->id, trigger->component, other->component});
         break;
@@ -227,9 +234,9 @@ void PhysicsWorld::Impl::dispatchCollisions() {
     if (c.reported || c.impulse <= 0 || !c.colliderA || !c.colliderB) continue;
     c.reported = true;
     const Vec3 velocityA = pointVelocity(c.a, c.point), velocityB = pointVelocity(c.b, c.point);
-    const auto side = [&](const Owner* owner, ColliderRec* self, ColliderRec* other, Vec3 normal, Vec3 relative) {
+    const auto side = [&](const Owner* owner, ColliderRec* self, ColliderRec* other, Vec3 normal,
+                          Vec3 relative) {
       PendingCollision event;
-      event.self = self->component;
       Object* bodyObject = owner->kind == Owner::Kind::body
                                ? &static_cast<const BodyRec*>(owner)->component->object()
                                : &self->component->object();
@@ -306,7 +313,8 @@ void PhysicsWorld::Impl::dispatchTriggers() {
     const bool live = at != overlaps.end() && at->sameKey(pair);
     switch (event.kind) {
       case TriggerEvent::enter:
-        if (live || !registered(pair.trigger, pair.triggerId) || !registered(pair.other, pair.otherId)) continue;
+        if (live || !registered(pair.trigger, pair.triggerId) || !registered(pair.other, pair.otherId))
+          continue;
         overlaps.insert(at, pair);
         break;
       case TriggerEvent::stay:

@@ -28,8 +28,9 @@ bool GameVehicleSwitcher::slowEnough() const {
 
 void GameVehicleSwitcher::EnterCar() {
   if (location() != near || !slowEnough()) return;
-  kits::VehicleController& vehicle = *nearestVehicle();
+  // enter() looks again at where the character stands: the vehicle is the one it entered.
   if (!enter()) return;
+  kits::VehicleController& vehicle = *nearestVehicle();
   activeCar = &vehicle;
   firstEntryOf(vehicle);
   if (!CarControlPanel) return;
@@ -65,7 +66,8 @@ void GameVehicleSwitcher::ExitCar() {
   activeCar = nullptr;
   if (!CarControlPanel) return;
   if (mobileUIDrag2) mobileUIDrag2->dragCamera = nullptr;
-  if (auto* properties = vehicle.object().find<VehicleProperties>(); properties && properties->truckCam && character)
+  if (auto* properties = vehicle.object().find<VehicleProperties>();
+      properties && properties->truckCam && character)
     properties->truckCam->target = &character->object();
   show(FPSControlPanel, true);
   show(CarControlPanel, false);
