@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/temporary_folder.h"
 #include "engine/runtime/application.h"
 
 namespace {
@@ -35,25 +36,6 @@ class Spinner : public engine::Component {
   }
 };
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "hh-frame-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 // A content folder with one scene: kObjects root objects, each with a Spinner.
 void writeContent(const fs::path& contentDir) {
   fs::create_directories(contentDir / "scenes");
@@ -67,7 +49,7 @@ void writeContent(const fs::path& contentDir) {
 }
 
 void BM_EmptyFrame1000Objects(benchmark::State& state) {
-  TempDir temp;
+  engine::TemporaryFolder temp;
   writeContent(temp.path() / "content");
   engine::Registry registry;
   registry.add<Spinner>("Spinner");

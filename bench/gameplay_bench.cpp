@@ -19,6 +19,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/temporary_folder.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/engine_types.h"
 #include "game/game_types.h"
@@ -26,25 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "hh-gameplay-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // The real game over the real content, in a fresh data folder.
 struct Game {
@@ -65,7 +47,7 @@ struct Game {
     for (auto* body : app->activeScene()->findAll<engine::RigidBody>()) body->wakeUp();
   }
 
-  TempDir data;
+  engine::TemporaryFolder data;
   engine::Registry registry;
   engine::Log log;
   engine::HeadlessPlatform platform{log};

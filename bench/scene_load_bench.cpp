@@ -17,6 +17,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/time.h"
+#include "engine/platform/temporary_folder.h"
 
 namespace {
 
@@ -53,25 +54,6 @@ void registerTypes(engine::Registry& registry) {
       .field("locked", &Coupling::locked)
       .field("slack", &Coupling::slack);
 }
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "hh-load-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 nlohmann::json body(int n, const std::string& anchor) {
   nlohmann::json fields = {{"mass", 100.0 + n},
@@ -123,7 +105,7 @@ void writeScene(const fs::path& file) {
 }
 
 void BM_Load1000ObjectScene(benchmark::State& state) {
-  TempDir content;
+  engine::TemporaryFolder content;
   writeScene(content.path() / "scenes/depot.json");
   engine::Registry registry;
   registerTypes(registry);

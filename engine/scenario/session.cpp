@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/platform/temporary_folder.h"
 #include "engine/runtime/application.h"
 #include "engine/scenario/words.h"
 
@@ -14,31 +15,13 @@ namespace engine::scenario {
 
 using nlohmann::json;
 
-// A temporary data folder that goes away with the script.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "heavyhaul-script-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw BrokenCommand("cannot create a temporary data folder");
-    path_ = pattern;
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 Session::Session(const RunnerSettings& settings, std::ostream& out, std::string name, Totals& totals)
     : settings_(settings), out_(out), name_(std::move(name)), totals_(totals), platform_(log_) {
   log_.setConsoleLevel(LogLevel::warning);
   if (settings.dataDir) {
     dataDir_ = *settings.dataDir;
   } else {
-    temporary_ = std::make_unique<TemporaryFolder>();
+    temporary_ = std::make_unique<TemporaryFolder>("heavyhaul-script");
     dataDir_ = temporary_->path();
   }
 }

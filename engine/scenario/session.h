@@ -20,11 +20,10 @@
 namespace engine {
 class Application;
 class Scene;
+class TemporaryFolder;
 }  // namespace engine
 
 namespace engine::scenario {
-
-class TemporaryFolder;
 
 // One script's run: the application it starts and stops, its data folder and
 // its expectations. Commands are member functions named after them.

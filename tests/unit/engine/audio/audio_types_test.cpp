@@ -1,4 +1,5 @@
 #include "engine/audio/audio_types.h"
+#include "engine/platform/temporary_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,32 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-// A content folder of its own under the system's temporary folder.
-class ContentDir {
- public:
-  ContentDir() {
-    std::string pattern = (fs::temp_directory_path() / "hh-audio-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-    path_ = pattern;
-  }
-  ~ContentDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  ContentDir(const ContentDir&) = delete;
-  ContentDir& operator=(const ContentDir&) = delete;
-
-  const fs::path& path() const { return path_; }
-  void write(const std::string& relative, const std::string& text) const {
-    const fs::path file = path_ / relative;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
-
- private:
-  fs::path path_;
-};
-
 class AudioTypesTest : public AudioTest {
  protected:
   std::unique_ptr<Scene> build(const std::string& sceneJson) {
@@ -53,7 +28,7 @@ class AudioTypesTest : public AudioTest {
                         {&registry, &time, &log, nullptr}, 0);
   }
 
-  ContentDir content;
+  engine::TemporaryFolder content;
   Assets assets{content.path(), registry};
   SceneLoader loader{registry, assets, content.path()};
 };

@@ -11,6 +11,7 @@
 
 #include "core_fixture.h"
 #include "engine/core/scene_loader.h"
+#include "engine/platform/temporary_folder.h"
 
 namespace coretest {
 namespace {
@@ -22,33 +23,6 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 const fs::path kLoaderFixtures = fs::path(HH_TEST_FIXTURES) / "core" / "loader";
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "hh-core-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const fs::path& path() const { return path_; }
-  fs::path write(const std::string& relative, const std::string& text) const {
-    const fs::path file = path_ / relative;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-    return file;
-  }
-
- private:
-  fs::path path_;
-};
 
 // Component is not the first base: its fields live at an offset from the
 // Component part of the object.
@@ -147,7 +121,7 @@ TEST_F(SceneLoaderTest, AssetsAreSharedAcrossScenes) {
 }
 
 TEST_F(SceneLoaderTest, FieldsAreSetOnComponentsWhoseComponentBaseIsNotTheFirst) {
-  TempDir content;
+  engine::TemporaryFolder content;
   content.write(
       "scenes/tagged.json",
       R"({"objects": [{"name": "A", "components": [{"type": "Tagged", "fields": {"count": 7}}]}]})");
@@ -161,7 +135,7 @@ TEST_F(SceneLoaderTest, FieldsAreSetOnComponentsWhoseComponentBaseIsNotTheFirst)
 }
 
 TEST_F(SceneLoaderTest, ErrorNamesFilePointerAndWhatWasExpected) {
-  TempDir content;
+  engine::TemporaryFolder content;
   const fs::path file = content.write(
       "scenes/x.json",
       R"({"objects": [{"name": "A", "components": [{"type": "Dial", "fields": {"count": "x"}}]}]})");
@@ -199,7 +173,7 @@ class BrokenSceneTest : public SceneLoaderTest, public ::testing::WithParamInter
 
 TEST_P(BrokenSceneTest, ThrowsContentErrorPointingAtTheFault) {
   const BrokenCase& c = GetParam();
-  TempDir content;
+  engine::TemporaryFolder content;
   fs::copy(kLoaderFixtures / "profiles", content.path() / "profiles", fs::copy_options::recursive);
   content.write("scenes/case.json", c.text);
   Assets assets(content.path(), registry);
@@ -342,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The build list ---------------------------------------------------------------
 
 TEST(BuildListTest, ReadsTheScenesInOrder) {
-  TempDir content;
+  engine::TemporaryFolder content;
   content.write("build.json", R"({"scenes": ["scenes/menu.json", /* the yard */ "scenes/yard.json"]})");
   EXPECT_THAT(BuildList::read(content.path()).scenes, ElementsAre("scenes/menu.json", "scenes/yard.json"));
 }
@@ -359,7 +333,7 @@ class BrokenBuildTest : public ::testing::TestWithParam<BrokenBuildCase> {};
 
 TEST_P(BrokenBuildTest, ThrowsContentErrorNamingBuildJson) {
   const BrokenBuildCase& c = GetParam();
-  TempDir content;
+  engine::TemporaryFolder content;
   if (c.text) content.write("build.json", c.text);
   try {
     BuildList::read(content.path());

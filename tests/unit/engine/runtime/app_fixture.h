@@ -17,6 +17,7 @@
 #include "engine/core/reflection.h"
 #include "engine/core/sequence.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/temporary_folder.h"
 #include "engine/runtime/application.h"
 
 namespace runtimetest {
@@ -82,25 +83,6 @@ inline Sequence noteAfter(Journal* journal, std::string text, decltype(waitFrame
   journal->push_back(std::move(text));
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "hh-runtime-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 class AppTest : public ::testing::Test {
  protected:
   AppTest() {
@@ -147,7 +129,7 @@ class AppTest : public ::testing::Test {
   Registry registry;
   Log log;
   HeadlessPlatform platform{log};
-  TempDir data;
+  engine::TemporaryFolder data;
   Journal journal;
   Journal sequenceLog;
   std::unique_ptr<Application> app;

@@ -170,7 +170,7 @@ TEST_F(SceneLoadTest, ConstructorRejectsABuildWithABrokenScene) {
 }
 
 TEST_F(SceneLoadTest, ConstructorRejectsAContentFolderWithoutABuildList) {
-  TempDir empty;
+  engine::TemporaryFolder empty;
   try {
     makeApp(empty.path());
     FAIL() << "no ContentError";
