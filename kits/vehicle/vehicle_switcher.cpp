@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "engine/physics/rigid_body.h"
 #include "kits/vehicle/foot_controller.h"
 #include "kits/vehicle/touch_input_provider.h"
@@ -60,6 +62,7 @@ bool VehicleSwitcher::enter() {
   character->object().setActive(false);
   location_ = inside;
   if (inputProvider) inputProvider->setControlled(nearest_);
+  if (auto* log = scene().context().log) log->info("got into {}", nearest_->object().name());
   return true;
 }
 
@@ -69,6 +72,7 @@ bool VehicleSwitcher::exit() {
   engine::Object& person = character->object();
   person.setPose(entryPointOf(*nearest_)->position(), uprightFacing(nearest_->object().forward()));
   person.setActive(true);
+  if (auto* log = scene().context().log) log->info("got out of {}", nearest_->object().name());
   // Whatever the body carried when it was put away is gone.
   if (auto* body = person.find<engine::RigidBody>()) body->setVelocity(engine::Vec3(0));
   location_ = outOfRange;
