@@ -37,8 +37,10 @@ struct Options {
 
 int runScripts(const Options& options, const engine::Registry& registry,
                const std::filesystem::path& content) {
+  if (options.window)
+    std::cerr << "heavyhaul: no window is available in this build yet; scripts run headless\n";
   engine::scenario::ScenarioRunner runner(
-      {.registry = &registry, .contentDir = content, .dataDir = options.dataDir, .window = options.window},
+      {.registry = &registry, .contentDir = content, .dataDir = options.dataDir, .presenter = nullptr},
       std::cout);
   for (const auto& script : options.scripts) runner.runFile(script);
   std::cout << runner.summary() << std::endl;

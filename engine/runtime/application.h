@@ -106,6 +106,7 @@ class Application {
   InterfaceInput& interfaceInput() { return interfaceInput_; }
 
   void addFrameSystem(FrameSystem& system) { systems_.push_back(&system); }
+  void removeFrameSystem(FrameSystem& system) { std::erase(systems_, &system); }
 
  private:
   struct PendingLoad {

@@ -6,8 +6,9 @@
 #include <string>
 
 namespace engine {
+class Presenter;
 class Registry;
-}
+}  // namespace engine
 
 namespace engine::scenario {
 
@@ -16,7 +17,8 @@ struct RunnerSettings {
   std::filesystem::path contentDir;
   // A data folder to use; by default each script gets a fresh temporary one.
   std::optional<std::filesystem::path> dataDir;
-  bool window = false;
+  // Shows every frame in a window when set (--window); owned by the caller.
+  Presenter* presenter = nullptr;
 };
 
 struct Totals {

@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/platform/temporary_folder.h"
 #include "engine/runtime/application.h"
+#include "engine/runtime/presenter.h"
 #include "engine/scenario/words.h"
 
 namespace engine::scenario {
@@ -39,7 +40,7 @@ void Session::run(const std::vector<ScriptLine>& lines) {
       break;
     }
   }
-  app_.reset();  // an application still running at the end simply stops
+  stopApplication();  // an application still running at the end simply stops
 }
 
 Object* Session::resolveObject(std::string_view reference) {
@@ -92,9 +93,11 @@ void Session::runFrames(long count) {
 }
 
 void Session::step() {
+  if (settings_.presenter) settings_.presenter->beginFrame(*app_);
   app_->runFrame();
+  if (settings_.presenter) settings_.presenter->endFrame();
   // The game may quit itself (a quit control): the process ends there.
-  if (!app_->running()) app_.reset();
+  if (!app_->running()) stopApplication();
 }
 
 void Session::fail(const std::string& expected, const std::string& found) {
@@ -123,20 +126,26 @@ void Session::start(const Words& w) {
   } catch (const ContentError& e) {
     throw BrokenCommand(fmt::format("the game cannot start: {}", e.what()));
   }
+  if (settings_.presenter) settings_.presenter->attach(*app_);
   app_->start();
   step();
+}
+
+void Session::stopApplication() {
+  if (app_ && settings_.presenter) settings_.presenter->detach(*app_);
+  app_.reset();
 }
 
 void Session::quit(const Words& w) {
   arity(w, 1, 1, "quit");
   app().quit();
-  app_.reset();
+  stopApplication();
 }
 
 void Session::crash(const Words& w) {
   arity(w, 1, 1, "crash");
   app();
-  app_.reset();  // no callbacks, nothing more committed
+  stopApplication();  // no callbacks, nothing more committed
 }
 
 void Session::load(const Words& w) {

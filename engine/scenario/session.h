@@ -47,6 +47,8 @@ class Session : public DecodeContext {
   Object& select(const std::string& selector) { return selectObject(scene(), registry(), selector); }
 
   void runFrames(long count);
+  // Ends the application without callbacks (they ran before, if any).
+  void stopApplication();
   void step();
   void pass() { ++totals_.passed; }
   void fail(const std::string& expected, const std::string& found);

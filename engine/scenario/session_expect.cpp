@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/runtime/application.h"
+#include "engine/runtime/presenter.h"
 #include "engine/scenario/words.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -195,8 +196,10 @@ void Session::logCommand(const Words& w) {
 
 void Session::screenshot(const Words& w) {
   arity(w, 2, 2, "screenshot FILE");
-  if (!settings_.window) return note("screenshot skipped: headless runs render nothing (use --window)");
-  throw BrokenCommand("this build has no window to take a screenshot from");
+  if (!settings_.presenter) return note("screenshot skipped: headless runs render nothing (use --window)");
+  app();
+  std::string error;
+  if (!settings_.presenter->screenshot(w[1], error)) throw BrokenCommand("screenshot " + w[1] + ": " + error);
 }
 
 }  // namespace engine::scenario

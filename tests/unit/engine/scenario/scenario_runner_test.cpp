@@ -19,7 +19,7 @@ class ScenarioRunnerTest : public ::testing::Test {
   }
   Totals run(const std::string& script) {
     ScenarioRunner runner(
-        {.registry = &registry, .contentDir = HH_SOURCE_CONTENT, .dataDir = {}, .window = false}, out);
+        {.registry = &registry, .contentDir = HH_SOURCE_CONTENT, .dataDir = {}, .presenter = nullptr}, out);
     runner.runText(script, "test.scn");
     return runner.totals();
   }
