@@ -19,6 +19,7 @@ std::string_view levelName(LogLevel level) {
 void Log::write(LogLevel level, std::string_view text) {
   if (level >= consoleLevel_) std::cerr << "[" << levelName(level) << "] " << text << '\n';
   if (file_.is_open()) file_ << "[" << levelName(level) << "] " << text << '\n' << std::flush;
+  if (lines_.size() == keptLines) lines_.pop_front();
   lines_.push_back({level, std::string(text)});
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <fmt/format.h>
 
@@ -49,13 +49,16 @@ class Log {
   bool attachFile(const std::string& path);
   void detachFile();
 
-  const std::vector<LogLine>& lines() const { return lines_; }
+  // The most recent lines (at most `keptLines`), oldest first.
+  const std::deque<LogLine>& lines() const { return lines_; }
   // Lines written since the last clear, for `expect log`.
   std::size_t countContaining(std::string_view text) const;
   void clear() { lines_.clear(); }
 
  private:
-  std::vector<LogLine> lines_;
+  // Enough for any test or script; a long session does not grow without end.
+  static constexpr std::size_t keptLines = 100000;
+  std::deque<LogLine> lines_;
   LogLevel consoleLevel_ = LogLevel::info;
   std::ofstream file_;
 };
