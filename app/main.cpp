@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "engine/runtime/application.h"
 #include "engine/runtime/engine_types.h"
 #include "engine/scenario/scenario_runner.h"
+#include "engine/window/window_presenter.h"
 #include "game/game_types.h"
 
 namespace {
@@ -35,12 +37,36 @@ struct Options {
   std::optional<long> frames;
 };
 
+// A window when one can be shown: a display, or a video driver named in the
+// environment (SDL's offscreen driver renders without one).
+std::unique_ptr<engine::WindowPresenter> openWindow(engine::Log& log, const std::filesystem::path& content,
+                                                    bool sound) {
+  const bool display =
+      std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+  if (!display) {
+    log.info("no display found; running headless");
+    return nullptr;
+  }
+  try {
+    return std::make_unique<engine::WindowPresenter>(
+        log, engine::WindowPresenter::Settings{.sound = sound, .contentDir = content});
+  } catch (const std::exception& e) {
+    log.warning("no window: {}; running headless", e.what());
+    return nullptr;
+  }
+}
+
 int runScripts(const Options& options, const engine::Registry& registry,
                const std::filesystem::path& content) {
-  if (options.window)
-    std::cerr << "heavyhaul: no window is available in this build yet; scripts run headless\n";
+  engine::Log windowLog;
+  windowLog.setConsoleLevel(engine::LogLevel::warning);
+  std::unique_ptr<engine::WindowPresenter> window;
+  if (options.window) {
+    window = openWindow(windowLog, content, /*sound=*/false);
+    if (!window) std::cerr << "heavyhaul: no window can be opened; scripts run headless\n";
+  }
   engine::scenario::ScenarioRunner runner(
-      {.registry = &registry, .contentDir = content, .dataDir = options.dataDir, .presenter = nullptr},
+      {.registry = &registry, .contentDir = content, .dataDir = options.dataDir, .presenter = window.get()},
       std::cout);
   for (const auto& script : options.scripts) runner.runFile(script);
   std::cout << runner.summary() << std::endl;
@@ -50,12 +76,15 @@ int runScripts(const Options& options, const engine::Registry& registry,
 
 int runGame(const Options& options, const engine::Registry& registry, const std::filesystem::path& content) {
   engine::Log log;
-  if (!options.headless) log.info("no window is available in this build yet; running headless");
+  std::unique_ptr<engine::WindowPresenter> window;
+  if (!options.headless) window = openWindow(log, content, /*sound=*/true);
   engine::HeadlessPlatform headless(log);
   engine::DesktopPlatform desktop(log);
   engine::Platform& platform = options.headless ? static_cast<engine::Platform&>(headless) : desktop;
-  const bool paced = !options.frames;
+  const bool paced = !options.frames && !window;  // a window paces itself (vertical sync)
   engine::ApplicationSettings settings{.contentDir = content, .dataDir = app::findDataDir(options.dataDir)};
+  // A window runs on the real clock; headless frames advance 1/60 s each.
+  if (window) settings.fixedFrameTime = 0;
   std::unique_ptr<engine::Application> game;
   try {
     game = std::make_unique<engine::Application>(registry, log, platform, settings);
@@ -65,18 +94,22 @@ int runGame(const Options& options, const engine::Registry& registry, const std:
   }
   std::signal(SIGINT, onStopSignal);
   std::signal(SIGTERM, onStopSignal);
+  if (window) window->attach(*game);
   game->start();
-  // Headless frames advance 1/60 s each; an open-ended run keeps real-time pace.
+  // An open-ended headless run keeps real-time pace.
   auto next = std::chrono::steady_clock::now();
   for (long frame = 0; game->running() && !stopSignal; ++frame) {
     if (options.frames && frame >= *options.frames) break;
+    if (window) window->beginFrame(*game);
     game->runFrame();
+    if (window) window->endFrame();
     if (paced) {
       next += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(next);
     }
   }
   game->quit();
+  if (window) window->detach(*game);
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 
 #include "engine/core/reflection.h"
+#include "engine/render/render_types.h"
 #include "engine/ui/image.h"
 #include "game/effects/effects_types.h"
 #include "game/machinery/game_backhoe.h"
@@ -107,7 +108,8 @@ void registerMachinery(engine::Registry& registry) {
 }  // namespace
 
 void registerGameTypes(engine::Registry& registry) {
-  // The kits first: game types extend theirs.
+  // The presentation components the scenes carry, then the kits: game types extend theirs.
+  engine::registerRenderTypes(registry);
   kits::registerVehicleTypes(registry);
   kits::registerBackhoeTypes(registry);
   kits::registerChaseCameraTypes(registry);

@@ -1,0 +1,132 @@
+#include "engine/render/render_shaders.h"
+
+namespace engine::shaders {
+
+std::string withVersion(ShaderDialect dialect, const char* body, const std::string& defines) {
+  const char* header = dialect == ShaderDialect::desktop
+                           ? "#version 330 core\n"
+                           : "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
+  return std::string(header) + defines + body;
+}
+
+const char* const litVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const litFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+out vec4 fragColor;
+
+uniform vec3 uColor;
+uniform vec3 uEmission;
+uniform vec3 uAmbient;
+uniform vec3 uToSun;        // unit vector towards the sun
+uniform vec3 uSunColor;     // colour times intensity; black without a sun
+uniform mat4 uShadowMatrix; // world to shadow-map texture space
+uniform float uShadowOffset;  // world metres along the normal before the look-up
+uniform sampler2DShadow uShadowMap;
+uniform int uLocalCount;
+uniform vec4 uLocalPosition[4];   // xyz, w: range
+uniform vec4 uLocalColor[4];      // rgb colour times intensity
+uniform vec4 uLocalDirection[4];  // xyz spot direction, w: cos of the half cone (-2 for a point light)
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+
+// One look-up: the map's linear compare filter blends the four nearest
+// depth tests, which is soft enough and costs a quarter of four taps on a
+// software rasteriser.
+float sunVisibility(vec3 normal) {
+#if SHADOWS
+  vec4 p = uShadowMatrix * vec4(vWorld + normal * uShadowOffset, 1.0);
+  vec3 s = p.xyz / p.w;
+  if (s.x < 0.0 || s.x > 1.0 || s.y < 0.0 || s.y > 1.0 || s.z > 1.0) return 1.0;
+  return texture(uShadowMap, vec3(s.xy, s.z - 0.0008));
+#else
+  return 1.0;
+#endif
+}
+
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 light = uAmbient * (0.8 + 0.2 * n.y);
+  float facing = max(dot(n, uToSun), 0.0);
+  if (facing > 0.0) light += uSunColor * facing * sunVisibility(n);
+#if LOCAL_LIGHTS
+  for (int i = 0; i < LOCAL_LIGHTS; ++i) {
+    if (i >= uLocalCount) break;
+    vec3 toLight = uLocalPosition[i].xyz - vWorld;
+    float distance = length(toLight);
+    vec3 l = toLight / max(distance, 0.0001);
+    float fade = clamp(1.0 - distance / uLocalPosition[i].w, 0.0, 1.0);
+    float amount = fade * fade * max(dot(n, l), 0.0);
+    float cosHalf = uLocalDirection[i].w;
+    if (cosHalf > -1.5) {
+      float along = dot(-l, uLocalDirection[i].xyz);
+      amount *= smoothstep(cosHalf, mix(cosHalf, 1.0, 0.25), along);
+    }
+    light += uLocalColor[i].rgb * amount;
+  }
+#endif
+  vec3 color = uColor * light + uEmission;
+  float d = length(vWorld - uCameraPosition) * uFogDensity;
+  color = mix(uFogColor, color, exp(-d * d));
+  fragColor = vec4(color, 1.0);
+}
+)";
+
+const char* const depthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModelLightProjection;
+void main() { gl_Position = uModelLightProjection * vec4(aPosition, 1.0); }
+)";
+
+const char* const depthFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* const interfaceVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aTextured;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+out float vTextured;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vTextured = aTextured;
+  vec2 ndc = vec2(aPosition.x / uScreenSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreenSize.y * 2.0);
+  gl_Position = vec4(ndc, 0.0, 1.0);
+}
+)";
+
+const char* const interfaceFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vTextured;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+  float coverage = mix(1.0, texture(uAtlas, vUv).r, vTextured);
+  fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+}  // namespace engine::shaders

@@ -1,0 +1,26 @@
+#pragma once
+
+// Shader sources of the renderer, written once for both dialects.
+
+#include <string>
+
+#include "engine/render/renderer.h"
+
+namespace engine::shaders {
+
+// The version line (and default precisions) of a dialect, then `defines`
+// ("#define NAME value" lines), then the body.
+std::string withVersion(ShaderDialect dialect, const char* body, const std::string& defines = {});
+
+// The lit shaders take SHADOWS (0 or 1) and LOCAL_LIGHTS (0 or
+// maxLocalLights): variants without them cost a software rasteriser far less.
+extern const char* const litVertex;
+extern const char* const litFragment;
+extern const char* const depthVertex;
+extern const char* const depthFragment;
+extern const char* const interfaceVertex;
+extern const char* const interfaceFragment;
+
+inline constexpr int maxLocalLights = 4;
+
+}  // namespace engine::shaders

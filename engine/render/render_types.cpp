@@ -1,0 +1,58 @@
+#include "engine/render/render_types.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/object.h"
+#include "engine/core/reflection.h"
+
+namespace engine {
+
+glm::mat4 Camera::viewMatrix() const {
+  const glm::mat4 pose =
+      glm::translate(glm::mat4(1), object().position()) * glm::mat4_cast(object().rotation());
+  return glm::inverse(pose);
+}
+
+glm::mat4 Camera::projectionMatrix(float aspect) const {
+  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect > 0 ? aspect : 1.0f, nearPlane, farPlane);
+}
+
+bool Camera::worldToScreen(Vec3 world, Vec2 screenSize, Vec2& pixel) const {
+  const glm::vec4 view = viewMatrix() * glm::vec4(world, 1);
+  if (view.z <= 0) return false;
+  const float aspect = screenSize.y > 0 ? screenSize.x / screenSize.y : 1.0f;
+  const glm::vec4 clip = projectionMatrix(aspect) * view;
+  const Vec2 ndc = Vec2(clip.x, clip.y) / clip.w;
+  pixel = Vec2((ndc.x * 0.5f + 0.5f) * screenSize.x, (0.5f - ndc.y * 0.5f) * screenSize.y);
+  return true;
+}
+
+void registerRenderTypes(Registry& registry) {
+  registry.add<Camera>("Camera")
+      .field("fieldOfView", &Camera::fieldOfView)
+      .field("nearPlane", &Camera::nearPlane)
+      .field("farPlane", &Camera::farPlane)
+      .field("isMain", &Camera::isMain);
+  registry.add<MeshRenderer>("MeshRenderer")
+      .field("shape", &MeshRenderer::shape)
+      .field("size", &MeshRenderer::size)
+      .field("color", &MeshRenderer::color)
+      .field("emission", &MeshRenderer::emission)
+      .field("emissive", &MeshRenderer::emissive)
+      .field("castShadows", &MeshRenderer::castShadows);
+  registry.add<Light>("Light")
+      .field("kind", &Light::kind)
+      .field("color", &Light::color)
+      .field("intensity", &Light::intensity)
+      .field("range", &Light::range)
+      .field("spotAngle", &Light::spotAngle);
+  registry.add<Environment>("Environment")
+      .field("ambient", &Environment::ambient)
+      .field("fogColor", &Environment::fogColor)
+      .field("fogDensity", &Environment::fogDensity)
+      .field("skyColor", &Environment::skyColor);
+}
+
+}  // namespace engine

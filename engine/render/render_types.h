@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Registry;
+
+// A view into the scene from its object's pose: it looks along the object's
+// +Z with +Y up. The renderer draws through the main camera (the first one
+// with isMain, else the first one).
+class Camera : public Component {
+ public:
+  float fieldOfView = 60;  // vertical, degrees
+  float nearPlane = 0.1f;
+  float farPlane = 600;
+  bool isMain = true;
+
+  // World to camera space (left-handed: +Z ahead, +Y up, +X right).
+  glm::mat4 viewMatrix() const;
+  // Camera space to clip space for a viewport of this width / height.
+  glm::mat4 projectionMatrix(float aspect) const;
+  // Where a world point appears on a screen of `screenSize` pixels (origin
+  // top-left, y down). False when the point is not in front of the camera;
+  // a point ahead but outside the view gets a pixel outside the screen.
+  bool worldToScreen(Vec3 world, Vec2 screenSize, Vec2& pixel) const;
+};
+
+// Draws a plain shape at its object's pose, `size` being the full extents
+// of the shape (a cylinder and a capsule stand along Y, size.x across). A
+// height field takes its surface from the Collider on the same object.
+class MeshRenderer : public Component {
+ public:
+  enum Shape : std::int32_t { box = 0, cylinder = 1, sphere = 2, capsule = 3, plane = 4, heightField = 5 };
+
+  std::int32_t shape = box;
+  Vec3 size{1};
+  Color color{0.8f, 0.8f, 0.8f, 1};
+  Color emission{0, 0, 0, 1};
+  bool emissive = false;
+  bool castShadows = true;
+};
+
+// A light at its object's pose, shining along the object's +Z (directional
+// and spot). The first directional light is the sun and casts the shadows.
+class Light : public Component {
+ public:
+  enum Kind : std::int32_t { directional = 0, point = 1, spot = 2 };
+
+  std::int32_t kind = directional;
+  Color color{1, 1, 1, 1};
+  float intensity = 1;
+  float range = 10;      // point and spot: metres to where the light has faded out
+  float spotAngle = 30;  // spot: full cone angle, degrees
+};
+
+// Scene-wide lighting and atmosphere; the first active one counts.
+class Environment : public Component {
+ public:
+  Color ambient{0.35f, 0.38f, 0.42f, 1};
+  Color fogColor{0.68f, 0.76f, 0.84f, 1};
+  float fogDensity = 0.004f;  // per metre, exponential squared
+  Color skyColor{0.55f, 0.7f, 0.88f, 1};
+};
+
+// Registers Camera, MeshRenderer, Light and Environment with their fields.
+void registerRenderTypes(Registry& registry);
+
+}  // namespace engine

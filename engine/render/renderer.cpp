@@ -1,0 +1,749 @@
+#include "engine/render/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/wheel.h"
+#include "engine/render/font.h"
+#include "engine/render/mesh_data.h"
+#include "engine/render/render_shaders.h"
+#include "engine/render/render_types.h"
+#include "engine/render/ui_draw_list.h"
+#include "engine/render/ui_geometry.h"
+
+namespace engine {
+
+namespace {
+
+// Colours of colliders drawn in place of meshes, by the object's tag.
+constexpr Vec3 vehicleColor{0.95f, 0.62f, 0.08f};
+constexpr Vec3 trailerColor{0.42f, 0.07f, 0.05f};
+constexpr Vec3 playerColor{0.2f, 0.38f, 0.75f};
+constexpr Vec3 otherColliderColor{0.55f, 0.55f, 0.52f};
+constexpr Vec3 groundColor{0.42f, 0.44f, 0.27f};
+constexpr Vec3 wheelColor{0.07f, 0.07f, 0.07f};
+
+Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+GLuint compileStage(GLenum stage, const std::string& source, const char* name) {
+  const GLuint shader = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    std::array<char, 2048> log{};
+    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    glDeleteShader(shader);
+    throw RenderError(std::string("the ") + name + " shader does not compile: " + log.data());
+  }
+  return shader;
+}
+
+GLuint buildProgram(ShaderDialect dialect, const char* vertex, const char* fragment, const char* name,
+                    const std::string& defines = {}) {
+  const GLuint vs = compileStage(GL_VERTEX_SHADER, shaders::withVersion(dialect, vertex, defines), name);
+  GLuint fs = 0;
+  try {
+    fs = compileStage(GL_FRAGMENT_SHADER, shaders::withVersion(dialect, fragment, defines), name);
+  } catch (...) {
+    glDeleteShader(vs);
+    throw;
+  }
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    std::array<char, 2048> log{};
+    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    glDeleteProgram(program);
+    throw RenderError(std::string("the ") + name + " shaders do not link: " + log.data());
+  }
+  return program;
+}
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  Vec3 boundsCenter{0};
+  float boundsRadius = 0;
+
+  void upload(const MeshData& data) {
+    release();
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshData::Vertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex),
+                          reinterpret_cast<const void*>(offsetof(MeshData::Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex),
+                          reinterpret_cast<const void*>(offsetof(MeshData::Vertex, normal)));
+    glBindVertexArray(0);
+    indexCount = static_cast<GLsizei>(data.indices.size());
+    boundsCenter = data.boundsCenter;
+    boundsRadius = data.boundsRadius;
+  }
+  void release() {
+    if (vao) glDeleteVertexArrays(1, &vao);
+    if (vbo) glDeleteBuffers(1, &vbo);
+    if (ibo) glDeleteBuffers(1, &ibo);
+    vao = vbo = ibo = 0;
+    indexCount = 0;
+  }
+};
+
+struct DrawItem {
+  const GpuMesh* mesh = nullptr;
+  glm::mat4 model{1};
+  Vec3 color{1};
+  Vec3 emission{0};
+  bool castShadows = true;
+  Vec3 center{0};  // world bounding sphere
+  float radius = 0;
+};
+
+// A height-field surface built once for its collider, rebuilt when the
+// collider's samples change.
+struct FieldMesh {
+  const Collider* collider = nullptr;
+  int resolution = 0;
+  Vec3 size{0};
+  double checksum = 0;
+  GpuMesh mesh;
+};
+
+struct CapsuleMesh {
+  int heightKey = 0;  // height / diameter in hundredths
+  GpuMesh mesh;
+};
+
+double checksumOf(const Collider& c) {
+  double sum = 0;
+  for (std::size_t i = 0; i < c.heights.size(); ++i)
+    sum += static_cast<double>(c.heights[i]) * static_cast<double>(i % 97 + 1);
+  return sum;
+}
+
+// The six planes of a view-projection matrix, pointing inwards.
+struct Frustum {
+  std::array<glm::vec4, 6> planes{};
+
+  explicit Frustum(const glm::mat4& m) {
+    const auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
+              row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (auto& p : planes) p /= glm::length(glm::vec3(p));
+  }
+  bool touchesSphere(Vec3 center, float radius) const {
+    for (const auto& p : planes)
+      if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
+    return true;
+  }
+};
+
+float maxScale(const glm::mat4& m) {
+  return std::sqrt(
+      std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+}
+
+glm::mat4 viewFromPose(Vec3 position, Quat rotation) {
+  return glm::inverse(glm::translate(glm::mat4(1), position) * glm::mat4_cast(rotation));
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  RendererSettings settings;
+  RenderStats stats;
+  Vec2 outputSize{0};
+  const Font* font = nullptr;
+
+  // Programs and their uniforms. The lit program comes in four variants:
+  // with or without shadows (bit 0) and local lights (bit 1).
+  struct LitProgram {
+    GLuint program = 0;
+    GLint model, normalMatrix, viewProjection, color, emission, ambient, toSun, sunColor, shadowMatrix,
+        shadowOffset, shadowMap, localCount, localPosition, localColor, localDirection, cameraPosition,
+        fogColor, fogDensity;
+  };
+  std::array<LitProgram, 4> lits{};
+  GLuint depth = 0, ui = 0;
+  GLint depthMatrix = -1;
+  GLint uiScreenSize = -1, uiAtlas = -1;
+
+  GpuMesh box, cylinder, sphere, planeMesh;
+  std::vector<CapsuleMesh> capsules;
+  std::vector<FieldMesh> fields;
+  const Scene* fieldScene = nullptr;
+
+  GLuint shadowFbo = 0, shadowTexture = 0;
+  GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+  int sceneWidth = 0, sceneHeight = 0;
+
+  GLuint uiVao = 0, uiVbo = 0, atlasTexture = 0;
+  std::size_t uiCapacity = 0;
+  UiDrawList uiList;
+
+  // This frame's gathering, kept between frames for its storage.
+  std::vector<DrawItem> items;
+  const Camera* camera = nullptr;
+  const Object* cameraFallback = nullptr;
+  const Light* sun = nullptr;
+  const Environment* environment = nullptr;
+  std::array<const Light*, shaders::maxLocalLights> locals{};
+  int localCount = 0;
+  Environment defaultEnvironment;
+
+  explicit Impl(RendererSettings s) : settings(s) {
+    settings.renderScale = std::clamp(settings.renderScale, 0.25f, 1.0f);
+    for (std::size_t variant = 0; variant < lits.size(); ++variant) {
+      const std::string defines = "#define SHADOWS " + std::to_string(variant & 1) +
+                                  "\n#define LOCAL_LIGHTS " +
+                                  std::to_string(variant & 2 ? shaders::maxLocalLights : 0) + "\n";
+      LitProgram& l = lits[variant];
+      l.program = buildProgram(settings.dialect, shaders::litVertex, shaders::litFragment, "lit", defines);
+      const auto at = [&](const char* name) { return glGetUniformLocation(l.program, name); };
+      l.model = at("uModel");
+      l.normalMatrix = at("uNormalMatrix");
+      l.viewProjection = at("uViewProjection");
+      l.color = at("uColor");
+      l.emission = at("uEmission");
+      l.ambient = at("uAmbient");
+      l.toSun = at("uToSun");
+      l.sunColor = at("uSunColor");
+      l.shadowMatrix = at("uShadowMatrix");
+      l.shadowOffset = at("uShadowOffset");
+      l.shadowMap = at("uShadowMap");
+      l.localCount = at("uLocalCount");
+      l.localPosition = at("uLocalPosition");
+      l.localColor = at("uLocalColor");
+      l.localDirection = at("uLocalDirection");
+      l.cameraPosition = at("uCameraPosition");
+      l.fogColor = at("uFogColor");
+      l.fogDensity = at("uFogDensity");
+    }
+    depth = buildProgram(settings.dialect, shaders::depthVertex, shaders::depthFragment, "shadow depth");
+    ui = buildProgram(settings.dialect, shaders::interfaceVertex, shaders::interfaceFragment, "interface");
+    depthMatrix = glGetUniformLocation(depth, "uModelLightProjection");
+    uiScreenSize = glGetUniformLocation(ui, "uScreenSize");
+    uiAtlas = glGetUniformLocation(ui, "uAtlas");
+
+    box.upload(makeBoxMesh());
+    cylinder.upload(makeCylinderMesh(24));
+    sphere.upload(makeSphereMesh(16, 24));
+    planeMesh.upload(makePlaneMesh());
+    createShadowMap();
+    createInterfaceBuffers();
+    items.reserve(256);
+    capsules.reserve(8);
+    fields.reserve(4);
+  }
+
+  ~Impl() {
+    for (GpuMesh* m : {&box, &cylinder, &sphere, &planeMesh}) m->release();
+    for (auto& c : capsules) c.mesh.release();
+    for (auto& f : fields) f.mesh.release();
+    glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteTextures(1, &shadowTexture);
+    releaseSceneTarget();
+    glDeleteVertexArrays(1, &uiVao);
+    glDeleteBuffers(1, &uiVbo);
+    if (atlasTexture) glDeleteTextures(1, &atlasTexture);
+    for (auto& l : lits) glDeleteProgram(l.program);
+    glDeleteProgram(depth);
+    glDeleteProgram(ui);
+  }
+
+  void createShadowMap() {
+    glGenTextures(1, &shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, settings.shadowMapSize, settings.shadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      throw RenderError("the shadow map framebuffer is incomplete");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  void createInterfaceBuffers() {
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVbo);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, textured)));
+    glBindVertexArray(0);
+    // Until a font comes, the atlas is one fully covered texel.
+    const std::uint8_t full = 255;
+    uploadAtlas(1, 1, &full);
+  }
+
+  void uploadAtlas(int width, int height, const std::uint8_t* coverage) {
+    if (!atlasTexture) glGenTextures(1, &atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+
+  void releaseSceneTarget() {
+    if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+    if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
+    if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+    sceneFbo = sceneColor = sceneDepth = 0;
+    sceneWidth = sceneHeight = 0;
+  }
+
+  // The reduced-size framebuffer of a render scale below 1.
+  void ensureSceneTarget(int width, int height) {
+    if (sceneFbo && width == sceneWidth && height == sceneHeight) return;
+    releaseSceneTarget();
+    glGenRenderbuffers(1, &sceneColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &sceneDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &sceneFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      throw RenderError("the scaled scene framebuffer is incomplete");
+    sceneWidth = width;
+    sceneHeight = height;
+  }
+
+  // Gathering -------------------------------------------------------------
+
+  void addItem(const GpuMesh& mesh, const glm::mat4& model, Vec3 color, Vec3 emission, bool castShadows) {
+    DrawItem item;
+    item.mesh = &mesh;
+    item.model = model;
+    item.color = color;
+    item.emission = emission;
+    item.castShadows = castShadows;
+    item.center = Vec3(model * glm::vec4(mesh.boundsCenter, 1));
+    item.radius = mesh.boundsRadius * maxScale(model);
+    items.push_back(item);
+  }
+
+  const GpuMesh& capsuleMesh(float heightOverDiameter) {
+    const int key = static_cast<int>(std::lround(std::max(heightOverDiameter, 1.0f) * 100));
+    for (auto& c : capsules)
+      if (c.heightKey == key) return c.mesh;
+    capsules.push_back({key, {}});
+    capsules.back().mesh.upload(makeCapsuleMesh(static_cast<float>(key) / 100.0f, 12, 20));
+    return capsules.back().mesh;
+  }
+
+  const GpuMesh* fieldMesh(const Collider& collider) {
+    const double checksum = checksumOf(collider);
+    for (auto& f : fields) {
+      if (f.collider != &collider) continue;
+      if (f.resolution != collider.resolution || f.size != collider.size || f.checksum != checksum) {
+        f.mesh.upload(makeHeightFieldMesh(collider));
+        f.resolution = collider.resolution;
+        f.size = collider.size;
+        f.checksum = checksum;
+      }
+      return f.mesh.indexCount ? &f.mesh : nullptr;
+    }
+    fields.push_back({&collider, collider.resolution, collider.size, checksum, {}});
+    fields.back().mesh.upload(makeHeightFieldMesh(collider));
+    return fields.back().mesh.indexCount ? &fields.back().mesh : nullptr;
+  }
+
+  void addShape(std::int32_t shape, const Object& object, Vec3 offset, Vec3 size, Vec3 color, Vec3 emission,
+                bool castShadows, const Collider* field) {
+    const glm::mat4 pose = object.localToWorld() * glm::translate(glm::mat4(1), offset);
+    switch (shape) {
+      case MeshRenderer::box:
+        addItem(box, glm::scale(pose, size), color, emission, castShadows);
+        break;
+      case MeshRenderer::cylinder:
+        addItem(cylinder, glm::scale(pose, size), color, emission, castShadows);
+        break;
+      case MeshRenderer::sphere:
+        addItem(sphere, glm::scale(pose, size), color, emission, castShadows);
+        break;
+      case MeshRenderer::capsule: {
+        const float diameter = std::max(size.x, 0.0001f);
+        addItem(capsuleMesh(size.y / diameter), glm::scale(pose, Vec3(diameter)), color, emission,
+                castShadows);
+        break;
+      }
+      case MeshRenderer::plane:
+        addItem(planeMesh, glm::scale(pose, size), color, emission, castShadows);
+        break;
+      case MeshRenderer::heightField:
+        if (field)
+          if (const GpuMesh* mesh = fieldMesh(*field))
+            addItem(*mesh, object.localToWorld(), color, emission, castShadows);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The stand-in look of objects that have colliders and wheels but no
+  // MeshRenderer: solid colliders as shapes coloured by the object's tag
+  // (machines yellow, trailers dark red), a height field as the ground, and
+  // each Wheel as a dark cylinder of its radius across the object's X.
+  void drawCollidersWithoutMeshes(const Object& object) {
+    for (const auto& component : object.components()) {
+      if (!component->enabled()) continue;
+      if (const auto* collider = dynamic_cast<const Collider*>(component.get())) {
+        if (collider->isTrigger) continue;
+        Vec3 color = otherColliderColor;
+        if (object.hasTag("Vehicle"))
+          color = vehicleColor;
+        else if (object.hasTag("Trailer"))
+          color = trailerColor;
+        else if (object.hasTag("Player"))
+          color = playerColor;
+        const float d = collider->radius * 2;
+        switch (collider->shape) {
+          case Collider::box:
+            addShape(MeshRenderer::box, object, collider->center, collider->size, color, Vec3(0), true,
+                     nullptr);
+            break;
+          case Collider::sphere:
+            addShape(MeshRenderer::sphere, object, collider->center, Vec3(d), color, Vec3(0), true, nullptr);
+            break;
+          case Collider::capsule:
+            addShape(MeshRenderer::capsule, object, collider->center,
+                     Vec3(d, std::max(collider->height, d), d), color, Vec3(0), true, nullptr);
+            break;
+          case Collider::cylinder:
+            addShape(MeshRenderer::cylinder, object, collider->center, Vec3(d, collider->height, d), color,
+                     Vec3(0), true, nullptr);
+            break;
+          case Collider::heightField:
+            addShape(MeshRenderer::heightField, object, Vec3(0), Vec3(1), groundColor, Vec3(0), false,
+                     collider);
+            break;
+          default:
+            break;
+        }
+      } else if (const auto* wheel = dynamic_cast<const Wheel*>(component.get())) {
+        const float width = std::max(0.25f, wheel->radius * 0.7f);
+        const glm::mat4 pose =
+            object.localToWorld() * glm::rotate(glm::mat4(1), glm::radians(90.0f), Vec3(0, 0, 1));
+        addItem(cylinder, glm::scale(pose, Vec3(wheel->radius * 2, width, wheel->radius * 2)), wheelColor,
+                Vec3(0), true);
+      }
+    }
+  }
+
+  void gatherObject(const Object& object) {
+    bool hasMesh = false;
+    for (const auto& component : object.components()) {
+      if (!component->enabled()) continue;
+      const Component* c = component.get();
+      if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c)) {
+        hasMesh = true;
+        const Vec3 emission = mesh->emissive ? rgb(mesh->emission) : Vec3(0);
+        addShape(mesh->shape, object, Vec3(0), mesh->size, rgb(mesh->color), emission, mesh->castShadows,
+                 object.find<Collider>());
+      } else if (const auto* cam = dynamic_cast<const Camera*>(c)) {
+        if (!camera || (cam->isMain && !camera->isMain)) camera = cam;
+      } else if (const auto* light = dynamic_cast<const Light*>(c)) {
+        if (light->kind == Light::directional) {
+          if (!sun) sun = light;
+        } else if (localCount < shaders::maxLocalLights) {
+          locals[static_cast<std::size_t>(localCount++)] = light;
+        }
+      } else if (const auto* env = dynamic_cast<const Environment*>(c)) {
+        if (!environment) environment = env;
+      }
+    }
+    if (!hasMesh) drawCollidersWithoutMeshes(object);
+    if (!cameraFallback && object.name() == "MainCamera") cameraFallback = &object;
+  }
+
+  void gather(Scene& scene) {
+    if (fieldScene != &scene) {  // colliders of another scene: addresses may be reused
+      for (auto& f : fields) f.mesh.release();
+      fields.clear();
+      fieldScene = &scene;
+    }
+    items.clear();
+    camera = nullptr;
+    cameraFallback = nullptr;
+    sun = nullptr;
+    environment = nullptr;
+    localCount = 0;
+    scene.visit([this](Object& object) {
+      if (object.activeInScene()) gatherObject(object);
+      return false;
+    });
+  }
+
+  // Drawing -------------------------------------------------------------------
+
+  void drawShadowMap(const glm::mat4& lightViewProjection, Vec3 boxCenterLight, float halfWidth,
+                     const glm::mat4& lightView) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, settings.shadowMapSize, settings.shadowMapSize);
+    // The pass sets its own depth state: it may be the first thing drawn on this context.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(depth);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    for (const auto& item : items) {
+      if (!item.castShadows) continue;
+      const Vec3 c = Vec3(lightView * glm::vec4(item.center, 1)) - boxCenterLight;
+      if (std::abs(c.x) > halfWidth + item.radius || std::abs(c.y) > halfWidth + item.radius) continue;
+      const glm::mat4 m = lightViewProjection * item.model;
+      glUniformMatrix4fv(depthMatrix, 1, GL_FALSE, glm::value_ptr(m));
+      glBindVertexArray(item.mesh->vao);
+      glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats.shadowCasters;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  void renderFrame(Scene& scene, Vec2 size) {
+    stats = {};
+    const int outWidth = std::max(1, static_cast<int>(size.x));
+    const int outHeight = std::max(1, static_cast<int>(size.y));
+    gather(scene);
+
+    const Environment& env = environment ? *environment : defaultEnvironment;
+
+    // The view.
+    glm::mat4 view(1);
+    Vec3 eye(0, 10, -20);
+    float fov = 60, nearPlane = 0.1f, farPlane = 600;
+    if (camera) {
+      view = camera->viewMatrix();
+      eye = camera->object().position();
+      fov = camera->fieldOfView;
+      nearPlane = camera->nearPlane;
+      farPlane = camera->farPlane;
+    } else if (cameraFallback) {
+      eye = cameraFallback->position();
+      view = viewFromPose(eye, cameraFallback->rotation());
+    } else {
+      view = glm::lookAtLH(eye, Vec3(0), Vec3(0, 1, 0));
+    }
+    const Vec3 forward = glm::normalize(Vec3(glm::inverse(view) * glm::vec4(0, 0, 1, 0)));
+    const glm::mat4 projection = glm::perspectiveLH_NO(
+        glm::radians(fov), static_cast<float>(outWidth) / static_cast<float>(outHeight), nearPlane, farPlane);
+    const glm::mat4 viewProjection = projection * view;
+
+    // The sun and its shadow map, fitted around the part of the view nearest the camera.
+    Vec3 toSun = glm::normalize(Vec3(0.35f, 0.85f, -0.4f));
+    Vec3 sunColor(1.0f, 0.97f, 0.92f);
+    if (sun) {
+      toSun = -sun->object().forward();
+      sunColor = rgb(sun->color) * sun->intensity;
+    }
+    const float half = settings.shadowDistance * 0.6f;
+    const Vec3 focus = eye + forward * (settings.shadowDistance * 0.5f);
+    const Vec3 up = std::abs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const glm::mat4 lightView = glm::lookAtLH(Vec3(0), -toSun, up);
+    Vec3 centerLight = Vec3(lightView * glm::vec4(focus, 1));
+    const float texel = 2 * half / static_cast<float>(settings.shadowMapSize);
+    centerLight.x = std::floor(centerLight.x / texel) * texel;  // steady edges as the view moves
+    centerLight.y = std::floor(centerLight.y / texel) * texel;
+    const float depthRange = 300;
+    const glm::mat4 lightProjection =
+        glm::orthoLH_NO(centerLight.x - half, centerLight.x + half, centerLight.y - half,
+                        centerLight.y + half, centerLight.z - depthRange, centerLight.z + depthRange);
+    const glm::mat4 lightViewProjection = lightProjection * lightView;
+    const bool shadows = glm::length(sunColor) > 0;
+    if (shadows) drawShadowMap(lightViewProjection, centerLight, half, lightView);
+
+    // The scene.
+    const bool scaled = settings.renderScale < 0.999f;
+    int width = outWidth, height = outHeight;
+    if (scaled) {
+      width = std::max(1, static_cast<int>(std::lround(static_cast<float>(outWidth) * settings.renderScale)));
+      height =
+          std::max(1, static_cast<int>(std::lround(static_cast<float>(outHeight) * settings.renderScale)));
+      ensureSceneTarget(width, height);
+      glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, width, height);
+    glClearColor(env.skyColor.r, env.skyColor.g, env.skyColor.b, 1);
+    glClearDepthf(1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+
+    const LitProgram& litU = lits[(shadows ? 1u : 0u) | (localCount > 0 ? 2u : 0u)];
+    glUseProgram(litU.program);
+    glUniformMatrix4fv(litU.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(litU.ambient, 1, glm::value_ptr(rgb(env.ambient)));
+    glUniform3fv(litU.toSun, 1, glm::value_ptr(toSun));
+    glUniform3fv(litU.sunColor, 1, glm::value_ptr(sunColor));
+    const glm::mat4 toTexture =
+        glm::translate(glm::mat4(1), Vec3(0.5f)) * glm::scale(glm::mat4(1), Vec3(0.5f));
+    glUniformMatrix4fv(litU.shadowMatrix, 1, GL_FALSE, glm::value_ptr(toTexture * lightViewProjection));
+    glUniform1f(litU.shadowOffset, texel * 1.5f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glUniform1i(litU.shadowMap, 0);
+    std::array<glm::vec4, shaders::maxLocalLights> positions{}, colors{}, directions{};
+    for (int i = 0; i < localCount; ++i) {
+      const Light& l = *locals[static_cast<std::size_t>(i)];
+      const auto k = static_cast<std::size_t>(i);
+      positions[k] = glm::vec4(l.object().position(), std::max(l.range, 0.001f));
+      colors[k] = glm::vec4(rgb(l.color) * l.intensity, 1);
+      const float cosHalf = l.kind == Light::spot ? std::cos(glm::radians(l.spotAngle * 0.5f)) : -2.0f;
+      directions[k] = glm::vec4(l.object().forward(), cosHalf);
+    }
+    glUniform1i(litU.localCount, localCount);
+    glUniform4fv(litU.localPosition, shaders::maxLocalLights, glm::value_ptr(positions[0]));
+    glUniform4fv(litU.localColor, shaders::maxLocalLights, glm::value_ptr(colors[0]));
+    glUniform4fv(litU.localDirection, shaders::maxLocalLights, glm::value_ptr(directions[0]));
+    glUniform3fv(litU.cameraPosition, 1, glm::value_ptr(eye));
+    glUniform3fv(litU.fogColor, 1, glm::value_ptr(rgb(env.fogColor)));
+    glUniform1f(litU.fogDensity, env.fogDensity);
+
+    const Frustum frustum(viewProjection);
+    for (const auto& item : items) {
+      if (!frustum.touchesSphere(item.center, item.radius)) {
+        ++stats.culled;
+        continue;
+      }
+      const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+      glUniformMatrix4fv(litU.model, 1, GL_FALSE, glm::value_ptr(item.model));
+      glUniformMatrix3fv(litU.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+      glUniform3fv(litU.color, 1, glm::value_ptr(item.color));
+      glUniform3fv(litU.emission, 1, glm::value_ptr(item.emission));
+      glBindVertexArray(item.mesh->vao);
+      glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats.drawn;
+    }
+    glBindVertexArray(0);
+
+    if (scaled) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, width, height, 0, 0, outWidth, outHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    drawInterface(scene, Vec2(outWidth, outHeight));
+  }
+
+  void drawInterface(Scene& scene, Vec2 size) {
+    uiList.clear();
+    buildInterface(scene, size, font, uiList);
+    stats.interfaceVertices = static_cast<int>(uiList.vertices.size());
+    if (uiList.vertices.empty()) return;
+    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(ui);
+    glUniform2f(uiScreenSize, size.x, size.y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    glUniform1i(uiAtlas, 0);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    const std::size_t bytes = uiList.vertices.size() * sizeof(UiVertex);
+    if (bytes > uiCapacity) uiCapacity = std::max(bytes, uiCapacity * 2);
+    // A fresh store each frame, so the driver need not wait for last frame's draw.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), uiList.vertices.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiList.vertices.size()));
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+  }
+};
+
+Renderer::Renderer(RendererSettings settings) : impl_(std::make_unique<Impl>(settings)) {}
+Renderer::~Renderer() = default;
+
+void Renderer::render(Scene& scene) {
+  Vec2 size = impl_->outputSize;
+  if ((size.x < 1 || size.y < 1) && scene.context().app) size = scene.context().app->screenSize();
+  if (size.x < 1 || size.y < 1) return;
+  impl_->renderFrame(scene, size);
+}
+
+void Renderer::setOutputSize(Vec2 pixels) { impl_->outputSize = pixels; }
+void Renderer::setRenderScale(float scale) { impl_->settings.renderScale = std::clamp(scale, 0.25f, 1.0f); }
+float Renderer::renderScale() const { return impl_->settings.renderScale; }
+
+void Renderer::setFont(const Font* font) {
+  impl_->font = font;
+  if (font && font->atlasWidth() > 0 && font->atlasHeight() > 0)
+    impl_->uploadAtlas(font->atlasWidth(), font->atlasHeight(), font->atlas().data());
+}
+
+const RenderStats& Renderer::stats() const { return impl_->stats; }
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+
+#include "engine/core/math.h"
+#include "engine/runtime/application.h"
+
+namespace engine {
+
+class Font;
+class Scene;
+
+// Which shading language dialect the shaders are compiled for: desktop
+// OpenGL 3.3 core or OpenGL ES 3.0 (phones).
+enum class ShaderDialect { desktop, embedded };
+
+struct RendererSettings {
+  ShaderDialect dialect = ShaderDialect::desktop;
+  // The scene is drawn into a framebuffer this fraction of the output size and
+  // scaled up; the interface is always drawn at full size.
+  float renderScale = 1;
+  int shadowMapSize = 1024;
+  // Metres of the view ahead of the camera that receive sun shadows.
+  float shadowDistance = 70;
+};
+
+// What the last frame drew.
+struct RenderStats {
+  int drawn = 0;          // scene meshes drawn in the main pass
+  int culled = 0;         // scene meshes left out as outside the view
+  int shadowCasters = 0;  // meshes drawn into the shadow map
+  int interfaceVertices = 0;
+};
+
+struct RenderError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Draws the scene through its main camera every frame: the MeshRenderers
+// (and, on objects without one, their colliders and wheels) lit by the sun
+// (the first directional Light) with a shadow map, a few point and spot
+// lights, ambient light and fog over a sky-coloured clear; then the
+// interface in one pass over it. Construct it with a current OpenGL context
+// (3.3 core or ES 3.0); it throws RenderError when a shader does not build.
+class Renderer : public FrameSystem {
+ public:
+  explicit Renderer(RendererSettings settings = {});
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  void render(Scene& scene) override;
+
+  // Pixels of the framebuffer drawn to; until set, the application's screen size.
+  void setOutputSize(Vec2 pixels);
+  // Clamped to 0.25..1.
+  void setRenderScale(float scale);
+  float renderScale() const;
+  // The font of the interface texts (kept alive by the caller); nullptr: no texts.
+  void setFont(const Font* font);
+
+  const RenderStats& stats() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class Application;
+
+struct WindowError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct WindowSettings {
+  std::string title = "Heavy Haul";
+  int width = 1280;
+  int height = 720;
+  bool resizable = true;
+  bool vsync = true;  // when the system offers it
+};
+
+// The game's window with its OpenGL 3.3 core context, current on the thread
+// that opened it. Opening initialises SDL's video; closing shuts it down.
+class Window {
+ public:
+  // Throws WindowError with SDL's reason when no window or context can be made.
+  explicit Window(const WindowSettings& settings = {});
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // The framebuffer's size in pixels (the screen size the game sees).
+  Vec2 pixelSize() const;
+  bool vsync() const { return vsync_; }
+
+  // Hands the window's events of this frame to the application: fingers and
+  // the mouse (as finger 0) become touches in framebuffer pixels, keys
+  // become keyboard presses by name, a resize sets the screen size, losing
+  // focus or minimising sends the game to the background (and back), and
+  // closing the window asks it to quit.
+  void pollEvents(Application& app);
+
+  // Shows the frame drawn since the last present.
+  void present();
+
+  // Writes the frame drawn so far (before present) as a PNG, `scale` times
+  // the framebuffer's size (0 < scale <= 1). False, with the reason in
+  // `error`, when the file cannot be written.
+  bool captureFrame(const std::filesystem::path& path, float scale, std::string& error);
+
+ private:
+  struct FingerSlot {
+    long long id = 0;
+    int finger = 0;
+  };
+  int fingerFor(long long id, bool create);
+  void releaseFinger(long long id);
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool vsync_ = false;
+  bool mouseDown_ = false;
+  bool inBackground_ = false;
+  std::vector<FingerSlot> fingers_;
+  std::vector<std::uint8_t> capturePixels_;
+  std::vector<std::uint8_t> captureImage_;
+};
+
+// The keyboard name of an SDL key code ("A", "7", "Escape", "Left", "Space",
+// "F1"); empty for keys the game has no name for.
+std::string keyName(int sdlKeycode);
+
+}  // namespace engine

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/wheel.h"
+#include "engine/render/ui_draw_list.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_element.h"
+#include "render_gl_fixture.h"
+
+namespace engine::rendertest {
+namespace {
+
+constexpr Color kSky{0.5f, 0.7f, 0.9f, 1};
+constexpr Color kGrass{0.2f, 0.6f, 0.2f, 1};
+
+class RendererTest : public GlTest {};
+
+// The camera looks a little down over a wide green plane: sky at the top of
+// the screen, ground at the bottom, at full and at reduced render scale.
+TEST_F(RendererTest, SkyAboveAndLitGroundBelow) {
+  for (float scale : {1.0f, 0.5f}) {
+    SCOPED_TRACE(scale);
+    camera({0, 2, 0}, {10, 0, 0});
+    plainLighting(kSky);
+    mesh(MeshRenderer::plane, {0, 0, 0}, {400, 1, 400}, kGrass);
+    Renderer renderer({.renderScale = scale});
+    draw(renderer);
+    for (int x : {2, kWidth / 2, kWidth - 3}) {
+      EXPECT_PIXEL_NEAR(pixelAt(x, 2), expected({kSky.r, kSky.g, kSky.b}), 3);
+      EXPECT_PIXEL_NEAR(pixelAt(x, kHeight - 3), expected({kGrass.r, kGrass.g, kGrass.b}), 4);
+    }
+    for (Object* root : scene.roots()) root->destroy();
+    scene.flushDestroys();
+  }
+}
+
+// A box held above the ground under a sun straight overhead darkens the
+// ground below it to the ambient light alone; the ground beside it stays lit.
+TEST_F(RendererTest, TheSunCastsShadows) {
+  Object& eye = camera({0, 6, 0}, {25, 0, 0});
+  plainLighting(kSky, {0.2f, 0.2f, 0.2f, 1});
+  mesh(MeshRenderer::plane, {0, 0, 0}, {400, 1, 400}, kGrass);
+  mesh(MeshRenderer::box, {0, 3, 12}, {2, 2, 2}, {1, 1, 1, 1});
+  Renderer renderer;
+  draw(renderer);
+  const Camera& cam = *eye.find<Camera>();
+  Vec2 shaded{0}, lit{0};
+  ASSERT_TRUE(cam.worldToScreen({0, 0, 12}, Vec2(kWidth, kHeight), shaded));
+  ASSERT_TRUE(cam.worldToScreen({4, 0, 12}, Vec2(kWidth, kHeight), lit));
+  const auto inShadow = pixelAt(static_cast<int>(shaded.x), static_cast<int>(shaded.y));
+  const auto inSun = pixelAt(static_cast<int>(lit.x), static_cast<int>(lit.y));
+  // Ambient 0.2 (times 0.8 + 0.2 for a floor) against ambient plus a full sun.
+  EXPECT_PIXEL_NEAR(inShadow, expected(Vec3(kGrass.r, kGrass.g, kGrass.b) * 0.2f), 4);
+  EXPECT_PIXEL_NEAR(inSun, expected(Vec3(kGrass.r, kGrass.g, kGrass.b) * 1.2f), 4);
+  EXPECT_GT(renderer.stats().shadowCasters, 0);
+}
+
+// Objects with colliders and wheels but no mesh still show: a machine's box
+// in its tag's colour, wheels dark, a height field as brownish ground; a
+// MeshRenderer on the object takes over from its collider.
+TEST_F(RendererTest, CollidersWithoutMeshesDrawInTheirTagsColours) {
+  enum class Expect { yellow, darkRed, dark, ground, meshBlue };
+  struct Case {
+    const char* what;
+    const char* tag;
+    bool wheel;
+    bool field;
+    bool withMesh;
+    Expect expect;
+  };
+  const Case cases[] = {
+      {"machine", "Vehicle", false, false, false, Expect::yellow},
+      {"trailer", "Trailer", false, false, false, Expect::darkRed},
+      {"wheel", "Untagged", true, false, false, Expect::dark},
+      {"ground", "Untagged", false, true, false, Expect::ground},
+      {"machine with a mesh", "Vehicle", false, false, true, Expect::meshBlue},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Registry types;
+    Scene local{Scene::Context{&types, &time, &log, nullptr}};
+    local.start();
+    Object& eye = local.createObject("Camera");
+    eye.setPosition({0, 0, -6});
+    eye.addComponent<Camera>();
+    Object& light = local.createObject("Sun");
+    light.setEuler({0, 0, 0});  // shining along +Z: straight onto the faces the camera sees
+    light.addComponent<Light>();
+    auto& env = local.createObject("Environment").addComponent<Environment>();
+    env.ambient = {0, 0, 0, 1};
+    env.fogDensity = 0;
+    env.skyColor = {0, 0, 1, 1};
+    Object& thing = local.createObject("Thing");
+    thing.setTag(c.tag);
+    if (c.wheel) {
+      thing.setEuler({0, 90, 0});  // axle along the view: the tread's disc faces the camera
+      thing.addComponent<Wheel>().radius = 1.5f;
+    } else if (c.field) {
+      eye.setPosition({0, 10, 0});
+      eye.setEuler({90, 0, 0});
+      light.setEuler({90, 0, 0});
+      auto& ground = thing.addComponent<Collider>();
+      ground.shape = Collider::heightField;
+      ground.size = {40, 1, 40};
+      ground.resolution = 3;
+      ground.heights.assign(9, 0.0f);
+    } else {
+      thing.addComponent<Collider>().size = {3, 3, 3};
+    }
+    if (c.withMesh) {
+      auto& m = thing.addComponent<MeshRenderer>();
+      m.size = {3, 3, 3};
+      m.color = {0.1f, 0.2f, 0.9f, 1};
+    }
+    Renderer renderer;
+    renderer.setOutputSize(Vec2(kWidth, kHeight));
+    renderer.render(local);
+    const auto p = pixelAt(kWidth / 2, kHeight / 2);
+    switch (c.expect) {
+      case Expect::yellow:
+        EXPECT_GT(p[0], 200);
+        EXPECT_GT(p[1], 120);
+        EXPECT_LT(p[2], 60);
+        break;
+      case Expect::darkRed:
+        EXPECT_GT(p[0], 80);
+        EXPECT_LT(p[0], 160);
+        EXPECT_LT(p[1], 40);
+        EXPECT_LT(p[2], 40);
+        break;
+      case Expect::dark:
+        EXPECT_LT(p[0] + p[1] + p[2], 90);
+        break;
+      case Expect::ground:
+        EXPECT_GT(p[0], 60);
+        EXPECT_GT(p[1], p[2] + 30);
+        EXPECT_LT(p[2], 120);
+        break;
+      case Expect::meshBlue:
+        EXPECT_PIXEL_NEAR(p, expected({0.1f, 0.2f, 0.9f}), 4);
+        break;
+    }
+  }
+}
+
+TEST_F(RendererTest, MeshesOutsideTheViewAreCulled) {
+  camera({0, 0, 0}, {0, 0, 0});
+  plainLighting(kSky);
+  mesh(MeshRenderer::box, {0, 0, 10}, {1, 1, 1}, kGrass, "Ahead");
+  mesh(MeshRenderer::sphere, {0, 0, -10}, {1, 1, 1}, kGrass, "Behind");
+  mesh(MeshRenderer::cylinder, {40, 0, 10}, {1, 1, 1}, kGrass, "FarRight");
+  mesh(MeshRenderer::box, {0, 0, 700}, {1, 1, 1}, kGrass, "BeyondTheFarPlane");
+  mesh(MeshRenderer::capsule, {0, 0, 20}, {1, 3, 1}, kGrass, "FurtherAhead");
+  Renderer renderer;
+  draw(renderer);
+  EXPECT_EQ(renderer.stats().drawn, 2);
+  EXPECT_EQ(renderer.stats().culled, 3);
+}
+
+// A point light above dark ground lights the spot beneath it and nothing
+// beyond its range; emission shows with no light at all.
+TEST_F(RendererTest, PointLightsAndEmission) {
+  camera({0, 8, 0}, {90, 0, 0});
+  plainLighting({0, 0, 0, 1}, {0, 0, 0, 1}, 0);
+  mesh(MeshRenderer::plane, {0, 0, 0}, {100, 1, 100}, {1, 1, 1, 1});
+  Object& lamp = scene.createObject("Lamp");
+  lamp.setPosition({0, 1, 0});
+  auto& light = lamp.addComponent<Light>();
+  light.kind = Light::point;
+  light.range = 3;
+  light.intensity = 2;
+  auto& glow = mesh(MeshRenderer::box, {4, 0.5f, 2}, {1, 1, 1}, {0, 0, 0, 1});
+  glow.emissive = true;
+  glow.emission = {1, 0, 0, 1};
+  Renderer renderer;
+  draw(renderer);
+  const Camera& cam = *scene.findFirst<Camera>();
+  Vec2 below{0}, beyond{0}, box{0};
+  ASSERT_TRUE(cam.worldToScreen({0, 0, 0}, Vec2(kWidth, kHeight), below));
+  ASSERT_TRUE(cam.worldToScreen({0, 0, -4}, Vec2(kWidth, kHeight), beyond));
+  ASSERT_TRUE(cam.worldToScreen({4, 1, 2}, Vec2(kWidth, kHeight), box));
+  const auto under = pixelAt(static_cast<int>(below.x), static_cast<int>(below.y));
+  EXPECT_GT(under[0], 150);
+  EXPECT_PIXEL_NEAR(pixelAt(static_cast<int>(beyond.x), static_cast<int>(beyond.y)), expected({0, 0, 0}), 2);
+  EXPECT_PIXEL_NEAR(pixelAt(static_cast<int>(box.x), static_cast<int>(box.y)), expected({1, 0, 0}), 2);
+}
+
+// The interface is drawn over the scene at full size, also when the scene is
+// drawn at a reduced render scale.
+TEST_F(RendererTest, TheInterfaceCoversTheScene) {
+  camera({0, 2, 0}, {10, 0, 0});
+  plainLighting(kSky);
+  Object& canvas = scene.createObject("Canvas");
+  canvas.addComponent<Canvas>();
+  Object& left = scene.createObject("Left", &canvas);
+  auto& rect = left.addComponent<RectElement>();
+  rect.setAnchors(Vec2(0), Vec2(0));
+  rect.setPivot(Vec2(0));
+  rect.setPosition(Vec2(0));
+  rect.setSize(Vec2(960, 1080));  // the left half of the reference screen
+  left.addComponent<Image>().setColor({1, 0, 0, 1});
+  Renderer renderer({.renderScale = 0.5f});
+  draw(renderer);
+  EXPECT_GT(renderer.stats().interfaceVertices, 0);
+  EXPECT_PIXEL_NEAR(pixelAt(kWidth / 4, kHeight / 2), expected({1, 0, 0}), 2);
+  EXPECT_PIXEL_NEAR(pixelAt(kWidth * 3 / 4, 2), expected({kSky.r, kSky.g, kSky.b}), 3);
+}
+
+}  // namespace
+}  // namespace engine::rendertest

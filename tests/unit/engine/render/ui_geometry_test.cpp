@@ -1,0 +1,442 @@
+#include "engine/render/ui_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/reflection.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/render/font.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/interface_types.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/rect_element.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+
+// Counts allocations while `counting` is set, to show a steady interface
+// builds without any. The replaced operators pair malloc with free; GCC's
+// optimiser cannot see that once it inlines them, and warns wrongly.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<int> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (counting) ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace engine {
+namespace {
+
+const Vec2 kFullHd{1920, 1080};
+
+struct Bounds {
+  Vec2 min{std::numeric_limits<float>::max()};
+  Vec2 max{std::numeric_limits<float>::lowest()};
+};
+
+// The bounding box and covered area of a run of untextured triangles; every
+// triangle must run clockwise on screen.
+struct Coverage {
+  Bounds bounds;
+  float area = 0;
+};
+
+Coverage cover(const std::vector<UiVertex>& v, std::size_t first = 0, std::size_t count = SIZE_MAX) {
+  Coverage c;
+  const std::size_t end = std::min(v.size(), count == SIZE_MAX ? v.size() : first + count);
+  for (std::size_t i = first; i + 3 <= end; i += 3) {
+    const Vec2 a = v[i].position, b = v[i + 1].position, d = v[i + 2].position;
+    const float cross = (b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x);
+    EXPECT_GE(cross, -1e-3f) << "triangle " << i / 3 << " runs anticlockwise";
+    c.area += cross / 2;
+    for (const Vec2 p : {a, b, d}) {
+      c.bounds.min = glm::min(c.bounds.min, p);
+      c.bounds.max = glm::max(c.bounds.max, p);
+    }
+  }
+  return c;
+}
+
+void expectBounds(const Bounds& b, Vec2 min, Vec2 max, float tolerance = 0.01f) {
+  EXPECT_NEAR(b.min.x, min.x, tolerance);
+  EXPECT_NEAR(b.min.y, min.y, tolerance);
+  EXPECT_NEAR(b.max.x, max.x, tolerance);
+  EXPECT_NEAR(b.max.y, max.y, tolerance);
+}
+
+// A live scene to build interfaces in.
+struct World {
+  World() { scene.start(); }
+
+  Object& canvas(std::int32_t sortOrder = 0, Object* parent = nullptr) {
+    Object& object = scene.createObject("Canvas", parent);
+    object.addComponent<Canvas>().setSortOrder(sortOrder);
+    return object;
+  }
+
+  // An element whose bottom-left corner sits at `min` (canvas units) of its parent.
+  Object& element(Object& parent, Vec2 min, Vec2 size) {
+    Object& object = scene.createObject("Element", &parent);
+    auto& rect = object.addComponent<RectElement>();
+    rect.setAnchors(Vec2(0), Vec2(0));
+    rect.setPivot(Vec2(0));
+    rect.setPosition(min);
+    rect.setSize(size);
+    return object;
+  }
+
+  Image& image(Object& parent, Vec2 min, Vec2 size, Color color = {1, 1, 1, 1}) {
+    auto& image = element(parent, min, size).addComponent<Image>();
+    image.setColor(color);
+    return image;
+  }
+
+  UiDrawList build(Vec2 screen = kFullHd, const Font* font = nullptr) const {
+    UiDrawList list;
+    buildInterface(scene, screen, font, list);
+    return list;
+  }
+
+  struct Types : Registry {
+    Types() { registerInterfaceTypes(*this); }
+  } registry;
+  Time time;
+  Log log;
+  Scene scene{Scene::Context{&registry, &time, &log, nullptr}};
+};
+
+// The colour of each quad, in the order drawn.
+std::vector<float> quadReds(const UiDrawList& list) {
+  std::vector<float> reds;
+  for (std::size_t i = 0; i < list.vertices.size(); i += 6) reds.push_back(list.vertices[i].color.r);
+  return reds;
+}
+
+TEST(UiGeometry, ImageIsAQuadAtItsScreenPixels) {
+  struct Case {
+    Vec2 screen;
+    Vec2 min, max;  // screen pixels, y down
+  };
+  // Canvas (100, 200) size (300, 150) on the 1920x1080 reference, y up.
+  const Case cases[] = {
+      {{1920, 1080}, {100, 730}, {400, 880}},
+      {{1280, 720}, {100 * 2.0f / 3, 730 * 2.0f / 3}, {400 * 2.0f / 3, 880 * 2.0f / 3}},
+      // Wider than the reference: scaled by height, so x keeps the same factor.
+      {{2400, 1080}, {100, 730}, {400, 880}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen.x);
+    World world;
+    world.image(world.canvas(), {100, 200}, {300, 150}, {0.2f, 0.4f, 0.6f, 0.8f});
+    const UiDrawList list = world.build(c.screen);
+    ASSERT_EQ(list.vertices.size(), 6u);
+    const Coverage quad = cover(list.vertices);
+    expectBounds(quad.bounds, c.min, c.max);
+    EXPECT_NEAR(quad.area, (c.max.x - c.min.x) * (c.max.y - c.min.y), 0.5f);
+    for (const UiVertex& v : list.vertices) {
+      EXPECT_EQ(v.textured, 0);
+      EXPECT_EQ(v.color, (Color{0.2f, 0.4f, 0.6f, 0.8f}));
+    }
+  }
+}
+
+TEST(UiGeometry, FillAmountDrawsPartOfTheImage) {
+  // The image spans screen x 100..500, y 580..780 (centre 300, 680).
+  struct Case {
+    const char* name;
+    std::int32_t method;
+    float amount;
+    std::size_t triangles;
+    Vec2 min, max;
+    float area;
+  };
+  const float full = 400 * 200;
+  const Case cases[] = {
+      {"no fill method ignores the amount", Image::none, 0.3f, 2, {100, 580}, {500, 780}, full},
+      {"horizontal half: the left half", Image::horizontal, 0.5f, 2, {100, 580}, {300, 780}, full / 2},
+      {"vertical quarter: the bottom quarter", Image::vertical, 0.25f, 2, {100, 730}, {500, 780}, full / 4},
+      {"radial eighth: top to the corner", Image::radial, 0.125f, 1, {300, 580}, {500, 680}, full / 8},
+      {"radial quarter: the top-right quarter", Image::radial, 0.25f, 2, {300, 580}, {500, 680}, full / 4},
+      {"radial half: the right half", Image::radial, 0.5f, 3, {300, 580}, {500, 780}, full / 2},
+      {"radial three quarters", Image::radial, 0.75f, 4, {100, 580}, {500, 780}, full * 3 / 4},
+      {"radial full: the whole quad", Image::radial, 1, 2, {100, 580}, {500, 780}, full},
+      {"horizontal full", Image::horizontal, 1, 2, {100, 580}, {500, 780}, full},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    Image& image = world.image(world.canvas(), {100, 300}, {400, 200});
+    image.setFillMethod(c.method);
+    image.setFillAmount(c.amount);
+    const UiDrawList list = world.build();
+    ASSERT_EQ(list.vertices.size(), c.triangles * 3);
+    const Coverage coverage = cover(list.vertices);
+    expectBounds(coverage.bounds, c.min, c.max);
+    EXPECT_NEAR(coverage.area, c.area, 1);
+  }
+}
+
+TEST(UiGeometry, RadialFillSweepsClockwiseFromTheTop) {
+  World world;
+  Image& image = world.image(world.canvas(), {0, 0}, {200, 200});  // screen 0..200, 880..1080
+  image.setFillMethod(Image::radial);
+  image.setFillAmount(0.1f);
+  const UiDrawList list = world.build();
+  ASSERT_EQ(list.vertices.size(), 3u);
+  const Vec2 centre{100, 980};
+  EXPECT_EQ(list.vertices[0].position, centre);
+  EXPECT_EQ(list.vertices[1].position, Vec2(100, 880));  // straight up
+  // 36 degrees clockwise: on the top edge, right of the centre.
+  EXPECT_NEAR(list.vertices[2].position.x, 100 + 100 * std::tan(0.2f * 3.14159265f), 0.01f);
+  EXPECT_NEAR(list.vertices[2].position.y, 880, 0.01f);
+}
+
+TEST(UiGeometry, HiddenEmptyAndTransparentThingsDrawNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(World&)> build;
+  };
+  const Case cases[] = {
+      {"inactive object",
+       [](World& w) {
+         w.image(w.canvas(), {0, 0}, {100, 100}).object().setActive(false);
+       }},
+      {"inactive parent",
+       [](World& w) {
+         Object& group = w.element(w.canvas(), {0, 0}, {300, 300});
+         w.image(group, {0, 0}, {100, 100});
+         group.setActive(false);
+       }},
+      {"disabled image",
+       [](World& w) {
+         w.image(w.canvas(), {0, 0}, {100, 100}).setEnabled(false);
+       }},
+      {"disabled canvas",
+       [](World& w) {
+         Object& canvas = w.canvas();
+         w.image(canvas, {0, 0}, {100, 100});
+         canvas.find<Canvas>()->setEnabled(false);
+       }},
+      {"no canvas",
+       [](World& w) {
+         w.image(w.scene.createObject("Loose"), {0, 0}, {100, 100});
+       }},
+      {"transparent image",
+       [](World& w) {
+         w.image(w.canvas(), {0, 0}, {100, 100}, {1, 1, 1, 0});
+       }},
+      {"zero size",
+       [](World& w) {
+         w.image(w.canvas(), {0, 0}, {0, 100});
+       }},
+      {"negative size",
+       [](World& w) {
+         w.image(w.canvas(), {0, 0}, {100, -10});
+       }},
+      {"empty fill",
+       [](World& w) {
+         Image& image = w.image(w.canvas(), {0, 0}, {100, 100});
+         image.setFillMethod(Image::radial);
+         image.setFillAmount(0);
+       }},
+      {"element without graphics",
+       [](World& w) {
+         w.element(w.canvas(), {0, 0}, {100, 100});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    c.build(world);
+    EXPECT_TRUE(world.build().vertices.empty());
+  }
+}
+
+TEST(UiGeometry, DrawsBackToFrontInTheOrderTouchesAreHit) {
+  World world;
+  // Created first but sorted on top.
+  Object& top = world.canvas(5);
+  world.image(top, {0, 0}, {50, 50}, {0.9f, 0, 0, 1});
+  Object& base = world.canvas(0);
+  Image& parent = world.image(base, {0, 0}, {500, 500}, {0.1f, 0, 0, 1});
+  world.image(parent.object(), {10, 10}, {50, 50}, {0.2f, 0, 0, 1});
+  Image& group = world.image(parent.object(), {100, 100}, {200, 200}, {0.3f, 0, 0, 1});
+  world.image(group.object(), {10, 10}, {50, 50}, {0.4f, 0, 0, 1});
+  world.image(base, {600, 0}, {50, 50}, {0.5f, 0, 0, 1});  // a later sibling of the parent
+  // Equal sort order: the later canvas in scene order goes on top.
+  world.image(world.canvas(0), {0, 0}, {50, 50}, {0.6f, 0, 0, 1});
+  // A nested canvas draws by its own sort order, not inside its parent.
+  world.image(world.canvas(3, &base), {0, 0}, {50, 50}, {0.7f, 0, 0, 1});
+
+  EXPECT_EQ(quadReds(world.build()), (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.9f}));
+}
+
+TEST(UiGeometry, ChildrenAreLaidOutInTheirParentsRect) {
+  World world;
+  Object& panel = world.element(world.canvas(), {100, 100}, {400, 400});
+  panel.addComponent<Panel>().setColor({0, 0, 0, 0.5f});
+  Object& stretched = world.scene.createObject("Stretched", &panel);
+  auto& rect = stretched.addComponent<RectElement>();
+  rect.setAnchors(Vec2(0), Vec2(1));
+  rect.setSize({-20, -20});  // 10 in from each edge
+  stretched.addComponent<Image>();
+  const UiDrawList list = world.build();
+  ASSERT_EQ(list.vertices.size(), 12u);
+  expectBounds(cover(list.vertices, 0, 6).bounds, {100, 580}, {500, 980});
+  expectBounds(cover(list.vertices, 6, 6).bounds, {110, 590}, {490, 970});
+}
+
+TEST(UiGeometry, HeldButtonDrawsDarker) {
+  World world;
+  Image& image = world.image(world.canvas(), {0, 0}, {100, 100}, {1, 0.5f, 0.2f, 0.9f});
+  Button& button = image.object().addComponent<Button>();
+  const PointerEvent press{1, {50, 1030}, {50, 50}, Vec2(0), true, kFullHd};
+
+  EXPECT_EQ(world.build().vertices[0].color, (Color{1, 0.5f, 0.2f, 0.9f}));
+  button.onPointerDown(press);
+  ASSERT_TRUE(button.pressed());
+  const Color held = world.build().vertices[0].color;
+  EXPECT_FLOAT_EQ(held.r, kPressedShade);
+  EXPECT_FLOAT_EQ(held.g, 0.5f * kPressedShade);
+  EXPECT_FLOAT_EQ(held.b, 0.2f * kPressedShade);
+  EXPECT_FLOAT_EQ(held.a, 0.9f);
+  button.onPointerUp(press);
+  EXPECT_EQ(world.build().vertices[0].color, (Color{1, 0.5f, 0.2f, 0.9f}));
+  // Its own image darkens, not that of a child.
+  Image& child = world.image(image.object(), {0, 0}, {10, 10}, {1, 1, 1, 1});
+  button.onPointerDown(press);
+  const UiDrawList list = world.build();
+  ASSERT_EQ(list.vertices.size(), 12u);
+  EXPECT_EQ(list.vertices[6].color, child.color());
+}
+
+TEST(UiGeometry, SliderShowsATrackAndAKnobAtItsValue) {
+  World world;
+  Object& object = world.element(world.canvas(), {100, 0}, {400, 40});  // screen x 100..500, y 1040..1080
+  Slider& slider = object.addComponent<Slider>();
+  slider.setRange(0, 100);
+  slider.setValueSilently(25);
+  const UiDrawList list = world.build();
+  ASSERT_EQ(list.vertices.size(), 18u);
+  const Coverage track = cover(list.vertices, 0, 6), fill = cover(list.vertices, 6, 6),
+                 knob = cover(list.vertices, 12, 6);
+  expectBounds(track.bounds, {100, 1055}, {500, 1065});
+  expectBounds(fill.bounds, {100, 1055}, {200, 1065});
+  expectBounds(knob.bounds, {180, 1040}, {220, 1080});
+  EXPECT_EQ(list.vertices[0].color, kSliderTrackColor);
+  EXPECT_EQ(list.vertices[12].color, kSliderKnobColor);
+
+  // At its minimum the fill is gone and the knob sits on the left edge.
+  slider.setValueSilently(-5);
+  const UiDrawList empty = world.build();
+  ASSERT_EQ(empty.vertices.size(), 12u);
+  expectBounds(cover(empty.vertices, 6, 6).bounds, {80, 1040}, {120, 1080});
+}
+
+class UiGeometryText : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    font = new std::optional<Font>(Font::load(Font::defaultPath(), 64, error));
+    loadError = error;
+  }
+  static void TearDownTestSuite() {
+    delete font;
+    font = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(font->has_value()) << loadError; }
+
+  inline static std::optional<Font>* font = nullptr;
+  inline static std::string loadError;
+};
+
+TEST_F(UiGeometryText, TextDrawsGlyphsInItsRectWhenThereIsAFont) {
+  World world;
+  Object& label = world.element(world.canvas(), {300, 300}, {600, 120});
+  Text& text = label.addComponent<Text>();
+  text.setText("Hi");
+  text.setFontSize(60);
+  text.setColor({0, 1, 0, 1});
+  EXPECT_TRUE(world.build(kFullHd, nullptr).vertices.empty());
+
+  for (const Vec2 screen : {kFullHd, Vec2(1280, 720)}) {
+    SCOPED_TRACE(screen.x);
+    const float s = screen.y / 1080;
+    const UiDrawList list = world.build(screen, &**font);
+    ASSERT_EQ(list.vertices.size(), 12u);
+    const Coverage glyphs = cover(list.vertices);
+    EXPECT_GE(glyphs.bounds.min.x, 300 * s);
+    EXPECT_LE(glyphs.bounds.max.x, 900 * s);
+    EXPECT_GE(glyphs.bounds.min.y, screen.y - 420 * s);
+    EXPECT_LE(glyphs.bounds.max.y, screen.y - 300 * s);
+    // The font size is in canvas units too: the 'H' is over half of it high.
+    EXPECT_GT(glyphs.bounds.max.y - glyphs.bounds.min.y, 30 * s);
+    EXPECT_LT(glyphs.bounds.max.y - glyphs.bounds.min.y, 60 * s);
+    for (const UiVertex& v : list.vertices) {
+      EXPECT_EQ(v.textured, 1);
+      EXPECT_EQ(v.color, (Color{0, 1, 0, 1}));
+    }
+  }
+
+  text.setColor({0, 1, 0, 0});
+  EXPECT_TRUE(world.build(kFullHd, &**font).vertices.empty());
+}
+
+TEST_F(UiGeometryText, TextDrawsOverTheImageOfItsObject) {
+  World world;
+  Image& image = world.image(world.canvas(), {0, 0}, {400, 100}, {0.5f, 0.5f, 0.5f, 1});
+  image.object().addComponent<Text>().setText("OK");
+  const UiDrawList list = world.build(kFullHd, &**font);
+  ASSERT_EQ(list.vertices.size(), 18u);
+  EXPECT_EQ(list.vertices[0].textured, 0);
+  EXPECT_EQ(list.vertices[6].textured, 1);
+}
+
+TEST_F(UiGeometryText, ASteadyInterfaceBuildsWithoutAllocating) {
+  World world;
+  Object& canvas = world.canvas();
+  world.canvas(1);
+  Image& gauge = world.image(canvas, {0, 0}, {200, 200});
+  gauge.setFillMethod(Image::radial);
+  gauge.setFillAmount(0.6f);
+  world.element(canvas, {300, 0}, {400, 40}).addComponent<Slider>().setValueSilently(0.5f);
+  Object& label = world.element(canvas, {0, 300}, {600, 100});
+  label.addComponent<Text>().setText("Yük: 12 t\nHız: 4 km/s");
+
+  UiDrawList list;
+  buildInterface(world.scene, kFullHd, &**font, list);
+  const std::size_t size = list.vertices.size();
+  ASSERT_GT(size, 0u);
+  allocations = 0;
+  counting = true;
+  for (int frame = 0; frame < 3; ++frame) {
+    list.clear();
+    buildInterface(world.scene, kFullHd, &**font, list);
+  }
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(list.vertices.size(), size);
+}
+
+}  // namespace
+}  // namespace engine
