@@ -14,7 +14,6 @@
 #include "engine/core/reflection.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/temporary_folder.h"
-#include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/engine_types.h"
@@ -38,7 +37,6 @@ struct RenderedGame {
       return;
     }
     engine::registerEngineTypes(registry);
-    engine::registerRenderTypes(registry);
     game::registerGameTypes(registry);
     log.setConsoleLevel(engine::LogLevel::error);
     app = std::make_unique<engine::Application>(
@@ -49,7 +47,7 @@ struct RenderedGame {
     app->loadScene(1);
     // Past the loading overlay, with the machines settled and the chase camera behind the player.
     for (int i = 0; i < 600; ++i) app->runFrame();
-    renderer = std::make_unique<engine::Renderer>();
+    renderer = std::make_unique<engine::Renderer>(engine::RendererSettings{.contentDir = HH_SOURCE_CONTENT});
     renderer->setOutputSize(window->pixelSize());
   }
 

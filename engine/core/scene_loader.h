@@ -10,13 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/reflection.h"
 #include "engine/core/scene.h"
 
 namespace engine {
 
-class Asset;
 class Registry;
-struct AssetTypeInfo;
 
 // A content file that cannot be used: which file, where in it (a JSON
 // pointer) and what was expected there.

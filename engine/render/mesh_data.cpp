@@ -14,13 +14,17 @@ constexpr float pi = std::numbers::pi_v<float>;
 
 void addQuad(MeshData& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal) {
   const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-  for (Vec3 p : {a, b, c, d}) mesh.vertices.push_back({p, normal});
+  // a..d run clockwise from the bottom-left corner seen from outside.
+  const Vec2 uvs[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  const Vec3 corners[] = {a, b, c, d};
+  for (int i = 0; i < 4; ++i) mesh.vertices.push_back({corners[i], normal, uvs[i]});
   // Counter-clockwise seen from outside (screen x right, y up): the front faces.
   mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 // A surface of revolution about Y: ring r at (radius, height) profile[r] with
-// the normal (outwards, up) normals[r].
+// the normal (outwards, up) normals[r]. The texture wraps once around (u) and
+// runs once from the first ring to the last (v).
 void addRevolved(MeshData& mesh, const std::vector<Vec2>& profile, const std::vector<Vec2>& normals,
                  int segments) {
   const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
@@ -31,7 +35,9 @@ void addRevolved(MeshData& mesh, const std::vector<Vec2>& profile, const std::ve
       const float cx = std::sin(angle), cz = std::cos(angle);
       const Vec3 position(profile[r].x * cx, profile[r].y, profile[r].x * cz);
       const Vec3 normal(normals[r].x * cx, normals[r].y, normals[r].x * cz);
-      mesh.vertices.push_back({position, glm::normalize(normal)});
+      const Vec2 uv(static_cast<float>(s) / static_cast<float>(segments),
+                    static_cast<float>(r) / static_cast<float>(std::max(rings - 1, 1)));
+      mesh.vertices.push_back({position, glm::normalize(normal), uv});
     }
   }
   const auto stride = static_cast<std::uint32_t>(segments + 1);
@@ -47,10 +53,12 @@ void addRevolved(MeshData& mesh, const std::vector<Vec2>& profile, const std::ve
 void addDisc(MeshData& mesh, float y, float radius, bool up, int segments) {
   const auto centre = static_cast<std::uint32_t>(mesh.vertices.size());
   const Vec3 normal(0, up ? 1.0f : -1.0f, 0);
-  mesh.vertices.push_back({Vec3(0, y, 0), normal});
+  mesh.vertices.push_back({Vec3(0, y, 0), normal, Vec2(0.5f)});
   for (int s = 0; s <= segments; ++s) {
     const float angle = 2 * pi * static_cast<float>(s) / static_cast<float>(segments);
-    mesh.vertices.push_back({Vec3(radius * std::sin(angle), y, radius * std::cos(angle)), normal});
+    const float x = std::sin(angle), z = std::cos(angle);
+    mesh.vertices.push_back(
+        {Vec3(radius * x, y, radius * z), normal, Vec2(0.5f + x * 0.5f, 0.5f + z * 0.5f)});
   }
   for (int s = 0; s < segments; ++s) {
     const std::uint32_t a = centre + 1 + static_cast<std::uint32_t>(s);
@@ -147,7 +155,9 @@ MeshData makeHeightFieldMesh(const Collider& field) {
       // Central differences: the slope along X and Z.
       const float dx = (height(x + 1, z) - height(x - 1, z)) / (2 * stepX);
       const float dz = (height(x, z + 1) - height(x, z - 1)) / (2 * stepZ);
-      mesh.vertices.push_back({position + field.center, glm::normalize(Vec3(-dx, 1, -dz))});
+      const Vec2 uv(static_cast<float>(x) / static_cast<float>(n - 1),
+                    static_cast<float>(z) / static_cast<float>(n - 1));
+      mesh.vertices.push_back({position + field.center, glm::normalize(Vec3(-dx, 1, -dz)), uv});
     }
   }
   for (int z = 0; z + 1 < n; ++z) {

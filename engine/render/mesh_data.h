@@ -9,12 +9,15 @@ namespace engine {
 
 class Collider;
 
-// A triangle mesh on the CPU: position and normal a vertex, in the shape's
-// local space, and its bounding sphere there.
+// A triangle mesh on the CPU: position, normal and texture coordinate a
+// vertex, in the shape's local space, and its bounding sphere there. Each
+// face of a box, the side and caps of a round shape, a plane and a height
+// field span the texture once (0..1); materials tile it by their scale.
 struct MeshData {
   struct Vertex {
     Vec3 position{0};
     Vec3 normal{0, 1, 0};
+    Vec2 uv{0};
   };
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;

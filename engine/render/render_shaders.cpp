@@ -12,14 +12,18 @@ std::string withVersion(ShaderDialect dialect, const char* body, const std::stri
 const char* const litVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform vec4 uTextureTransform;  // scale xy, offset zw
 out vec3 vWorld;
 out vec3 vNormal;
+out vec2 vUv;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+  vUv = aUv * uTextureTransform.xy + uTextureTransform.zw;
   vNormal = uNormalMatrix * aNormal;
   gl_Position = uViewProjection * world;
 }
@@ -28,9 +32,12 @@ void main() {
 const char* const litFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+in vec2 vUv;
 out vec4 fragColor;
 
 uniform vec3 uColor;
+uniform sampler2D uTexture;
+uniform bool uTextured;
 uniform vec3 uEmission;
 uniform vec3 uAmbient;
 uniform vec3 uToSun;        // unit vector towards the sun
@@ -81,7 +88,8 @@ void main() {
     light += uLocalColor[i].rgb * amount;
   }
 #endif
-  vec3 color = uColor * light + uEmission;
+  vec3 albedo = uTextured ? uColor * texture(uTexture, vUv).rgb : uColor;
+  vec3 color = albedo * light + uEmission;
   float d = length(vWorld - uCameraPosition) * uFogDensity;
   color = mix(uFogColor, color, exp(-d * d));
   fragColor = vec4(color, 1.0);

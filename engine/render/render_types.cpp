@@ -1,6 +1,7 @@
 #include "engine/render/render_types.h"
 
 #include <cmath>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -29,7 +30,22 @@ bool Camera::worldToScreen(Vec3 world, Vec2 screenSize, Vec2& pixel) const {
   return true;
 }
 
+void MeshRenderer::setMaterial(const Material* material) {
+  material_ = material;
+  own_.reset();
+}
+
+MaterialInstance& MeshRenderer::ownMaterial() {
+  return const_cast<MaterialInstance&>(std::as_const(*this).ownMaterial());
+}
+
+const MaterialInstance& MeshRenderer::ownMaterial() const {
+  if (!own_) own_ = material_ ? MaterialInstance(*material_) : MaterialInstance();
+  return *own_;
+}
+
 void registerRenderTypes(Registry& registry) {
+  registerMaterialType(registry);
   registry.add<Camera>("Camera")
       .field("fieldOfView", &Camera::fieldOfView)
       .field("nearPlane", &Camera::nearPlane)
@@ -38,9 +54,7 @@ void registerRenderTypes(Registry& registry) {
   registry.add<MeshRenderer>("MeshRenderer")
       .field("shape", &MeshRenderer::shape)
       .field("size", &MeshRenderer::size)
-      .field("color", &MeshRenderer::color)
-      .field("emission", &MeshRenderer::emission)
-      .field("emissive", &MeshRenderer::emissive)
+      .field("material", &MeshRenderer::material_)
       .field("castShadows", &MeshRenderer::castShadows);
   registry.add<Light>("Light")
       .field("kind", &Light::kind)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/material.h"
 
 namespace engine {
 
@@ -31,17 +33,29 @@ class Camera : public Component {
 
 // Draws a plain shape at its object's pose, `size` being the full extents
 // of the shape (a cylinder and a capsule stand along Y, size.x across). A
-// height field takes its surface from the Collider on the same object.
+// height field takes its surface from the Collider on the same object. The
+// look comes from the renderer's own copy of `material` (plain white
+// without one), made when first asked for.
 class MeshRenderer : public Component {
  public:
   enum Shape : std::int32_t { box = 0, cylinder = 1, sphere = 2, capsule = 3, plane = 4, heightField = 5 };
 
   std::int32_t shape = box;
   Vec3 size{1};
-  Color color{0.8f, 0.8f, 0.8f, 1};
-  Color emission{0, 0, 0, 1};
-  bool emissive = false;
   bool castShadows = true;
+
+  const Material* material() const { return material_; }
+  // A new shared material; the own copy starts again from it.
+  void setMaterial(const Material* material);
+  // This renderer's own material, which code may change.
+  MaterialInstance& ownMaterial();
+  const MaterialInstance& ownMaterial() const;
+
+ private:
+  friend void registerRenderTypes(Registry&);
+
+  const Material* material_ = nullptr;
+  mutable std::optional<MaterialInstance> own_;
 };
 
 // A light at its object's pose, shining along the object's +Z (directional
@@ -66,7 +80,8 @@ class Environment : public Component {
   Color skyColor{0.55f, 0.7f, 0.88f, 1};
 };
 
-// Registers Camera, MeshRenderer, Light and Environment with their fields.
+// Registers Camera, MeshRenderer, Light and Environment with their fields,
+// and the Material asset.
 void registerRenderTypes(Registry& registry);
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
@@ -20,6 +21,7 @@
 #include "engine/render/mesh_data.h"
 #include "engine/render/render_shaders.h"
 #include "engine/render/render_types.h"
+#include "engine/render/texture_cache.h"
 #include "engine/render/ui_draw_list.h"
 #include "engine/render/ui_geometry.h"
 
@@ -105,6 +107,9 @@ struct GpuMesh {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex),
                           reinterpret_cast<const void*>(offsetof(MeshData::Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex),
+                          reinterpret_cast<const void*>(offsetof(MeshData::Vertex, uv)));
     glBindVertexArray(0);
     indexCount = static_cast<GLsizei>(data.indices.size());
     boundsCenter = data.boundsCenter;
@@ -119,11 +124,18 @@ struct GpuMesh {
   }
 };
 
+// How a drawn surface looks: its colour, emission and texture.
+struct Surface {
+  Vec3 color{1};
+  Vec3 emission{0};
+  GLuint texture = 0;
+  glm::vec4 textureTransform{1, 1, 0, 0};  // scale xy, offset zw
+};
+
 struct DrawItem {
   const GpuMesh* mesh = nullptr;
   glm::mat4 model{1};
-  Vec3 color{1};
-  Vec3 emission{0};
+  Surface surface;
   bool castShadows = true;
   Vec3 center{0};  // world bounding sphere
   float radius = 0;
@@ -192,7 +204,7 @@ struct Renderer::Impl {
     GLuint program = 0;
     GLint model, normalMatrix, viewProjection, color, emission, ambient, toSun, sunColor, shadowMatrix,
         shadowOffset, shadowMap, localCount, localPosition, localColor, localDirection, cameraPosition,
-        fogColor, fogDensity;
+        fogColor, fogDensity, texture, textureTransform, textured;
   };
   std::array<LitProgram, 4> lits{};
   GLuint depth = 0, ui = 0;
@@ -222,7 +234,9 @@ struct Renderer::Impl {
   int localCount = 0;
   Environment defaultEnvironment;
 
-  explicit Impl(RendererSettings s) : settings(s) {
+  TextureCache textures;
+
+  explicit Impl(RendererSettings s) : settings(s), textures(s.contentDir) {
     settings.renderScale = std::clamp(settings.renderScale, 0.25f, 1.0f);
     for (std::size_t variant = 0; variant < lits.size(); ++variant) {
       const std::string defines = "#define SHADOWS " + std::to_string(variant & 1) +
@@ -249,6 +263,9 @@ struct Renderer::Impl {
       l.cameraPosition = at("uCameraPosition");
       l.fogColor = at("uFogColor");
       l.fogDensity = at("uFogDensity");
+      l.texture = at("uTexture");
+      l.textureTransform = at("uTextureTransform");
+      l.textured = at("uTextured");
     }
     depth = buildProgram(settings.dialect, shaders::depthVertex, shaders::depthFragment, "shadow depth");
     ui = buildProgram(settings.dialect, shaders::interfaceVertex, shaders::interfaceFragment, "interface");
@@ -370,12 +387,11 @@ struct Renderer::Impl {
 
   // Gathering -------------------------------------------------------------
 
-  void addItem(const GpuMesh& mesh, const glm::mat4& model, Vec3 color, Vec3 emission, bool castShadows) {
+  void addItem(const GpuMesh& mesh, const glm::mat4& model, const Surface& surface, bool castShadows) {
     DrawItem item;
     item.mesh = &mesh;
     item.model = model;
-    item.color = color;
-    item.emission = emission;
+    item.surface = surface;
     item.castShadows = castShadows;
     item.center = Vec3(model * glm::vec4(mesh.boundsCenter, 1));
     item.radius = mesh.boundsRadius * maxScale(model);
@@ -408,32 +424,31 @@ struct Renderer::Impl {
     return fields.back().mesh.indexCount ? &fields.back().mesh : nullptr;
   }
 
-  void addShape(std::int32_t shape, const Object& object, Vec3 offset, Vec3 size, Vec3 color, Vec3 emission,
+  void addShape(std::int32_t shape, const Object& object, Vec3 offset, Vec3 size, const Surface& surface,
                 bool castShadows, const Collider* field) {
     const glm::mat4 pose = object.localToWorld() * glm::translate(glm::mat4(1), offset);
     switch (shape) {
       case MeshRenderer::box:
-        addItem(box, glm::scale(pose, size), color, emission, castShadows);
+        addItem(box, glm::scale(pose, size), surface, castShadows);
         break;
       case MeshRenderer::cylinder:
-        addItem(cylinder, glm::scale(pose, size), color, emission, castShadows);
+        addItem(cylinder, glm::scale(pose, size), surface, castShadows);
         break;
       case MeshRenderer::sphere:
-        addItem(sphere, glm::scale(pose, size), color, emission, castShadows);
+        addItem(sphere, glm::scale(pose, size), surface, castShadows);
         break;
       case MeshRenderer::capsule: {
         const float diameter = std::max(size.x, 0.0001f);
-        addItem(capsuleMesh(size.y / diameter), glm::scale(pose, Vec3(diameter)), color, emission,
-                castShadows);
+        addItem(capsuleMesh(size.y / diameter), glm::scale(pose, Vec3(diameter)), surface, castShadows);
         break;
       }
       case MeshRenderer::plane:
-        addItem(planeMesh, glm::scale(pose, size), color, emission, castShadows);
+        addItem(planeMesh, glm::scale(pose, size), surface, castShadows);
         break;
       case MeshRenderer::heightField:
         if (field)
           if (const GpuMesh* mesh = fieldMesh(*field))
-            addItem(*mesh, object.localToWorld(), color, emission, castShadows);
+            addItem(*mesh, object.localToWorld(), surface, castShadows);
         break;
       default:
         break;
@@ -449,32 +464,31 @@ struct Renderer::Impl {
       if (!component->enabled()) continue;
       if (const auto* collider = dynamic_cast<const Collider*>(component.get())) {
         if (collider->isTrigger) continue;
-        Vec3 color = otherColliderColor;
+        Surface surface{otherColliderColor};
         if (object.hasTag("Vehicle"))
-          color = vehicleColor;
+          surface.color = vehicleColor;
         else if (object.hasTag("Trailer"))
-          color = trailerColor;
+          surface.color = trailerColor;
         else if (object.hasTag("Player"))
-          color = playerColor;
+          surface.color = playerColor;
         const float d = collider->radius * 2;
         switch (collider->shape) {
           case Collider::box:
-            addShape(MeshRenderer::box, object, collider->center, collider->size, color, Vec3(0), true,
-                     nullptr);
+            addShape(MeshRenderer::box, object, collider->center, collider->size, surface, true, nullptr);
             break;
           case Collider::sphere:
-            addShape(MeshRenderer::sphere, object, collider->center, Vec3(d), color, Vec3(0), true, nullptr);
+            addShape(MeshRenderer::sphere, object, collider->center, Vec3(d), surface, true, nullptr);
             break;
           case Collider::capsule:
             addShape(MeshRenderer::capsule, object, collider->center,
-                     Vec3(d, std::max(collider->height, d), d), color, Vec3(0), true, nullptr);
+                     Vec3(d, std::max(collider->height, d), d), surface, true, nullptr);
             break;
           case Collider::cylinder:
-            addShape(MeshRenderer::cylinder, object, collider->center, Vec3(d, collider->height, d), color,
-                     Vec3(0), true, nullptr);
+            addShape(MeshRenderer::cylinder, object, collider->center, Vec3(d, collider->height, d), surface,
+                     true, nullptr);
             break;
           case Collider::heightField:
-            addShape(MeshRenderer::heightField, object, Vec3(0), Vec3(1), groundColor, Vec3(0), false,
+            addShape(MeshRenderer::heightField, object, Vec3(0), Vec3(1), Surface{groundColor}, false,
                      collider);
             break;
           default:
@@ -484,21 +498,32 @@ struct Renderer::Impl {
         const float width = std::max(0.25f, wheel->radius * 0.7f);
         const glm::mat4 pose =
             object.localToWorld() * glm::rotate(glm::mat4(1), glm::radians(90.0f), Vec3(0, 0, 1));
-        addItem(cylinder, glm::scale(pose, Vec3(wheel->radius * 2, width, wheel->radius * 2)), wheelColor,
-                Vec3(0), true);
+        addItem(cylinder, glm::scale(pose, Vec3(wheel->radius * 2, width, wheel->radius * 2)),
+                Surface{wheelColor}, true);
       }
     }
   }
 
-  void gatherObject(const Object& object) {
+  Surface surfaceOf(const MeshRenderer& mesh, Log* log) {
+    const MaterialInstance& material = mesh.ownMaterial();
+    const MaterialInstance::TextureProperty& main = material.drawTexture();
+    Surface surface;
+    surface.color = rgb(material.drawColor());
+    surface.emission = rgb(material.drawEmission());
+    surface.texture = textures.textureFor(main.file, log);
+    surface.textureTransform = glm::vec4(main.scale, main.offset);
+    return surface;
+  }
+
+  // True when the object itself carries a MeshRenderer.
+  bool gatherObject(const Object& object, Log* log) {
     bool hasMesh = false;
     for (const auto& component : object.components()) {
       if (!component->enabled()) continue;
       const Component* c = component.get();
       if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c)) {
         hasMesh = true;
-        const Vec3 emission = mesh->emissive ? rgb(mesh->emission) : Vec3(0);
-        addShape(mesh->shape, object, Vec3(0), mesh->size, rgb(mesh->color), emission, mesh->castShadows,
+        addShape(mesh->shape, object, Vec3(0), mesh->size, surfaceOf(*mesh, log), mesh->castShadows,
                  object.find<Collider>());
       } else if (const auto* cam = dynamic_cast<const Camera*>(c)) {
         if (!camera || (cam->isMain && !camera->isMain)) camera = cam;
@@ -512,8 +537,20 @@ struct Renderer::Impl {
         if (!environment) environment = env;
       }
     }
-    if (!hasMesh) drawCollidersWithoutMeshes(object);
     if (!cameraFallback && object.name() == "MainCamera") cameraFallback = &object;
+    return hasMesh;
+  }
+
+  // An object and its children; true when any of them carries a
+  // MeshRenderer. Colliders stand in only where no mesh is found in the
+  // object's whole subtree, so a machine built from meshes on child objects
+  // does not also show its collision box.
+  bool gatherTree(const Object& object, Log* log) {
+    if (!object.activeInScene()) return false;
+    bool meshes = gatherObject(object, log);
+    for (const Object* child : object.children()) meshes = gatherTree(*child, log) || meshes;
+    if (!meshes) drawCollidersWithoutMeshes(object);
+    return meshes;
   }
 
   void gather(Scene& scene) {
@@ -528,10 +565,8 @@ struct Renderer::Impl {
     sun = nullptr;
     environment = nullptr;
     localCount = 0;
-    scene.visit([this](Object& object) {
-      if (object.activeInScene()) gatherObject(object);
-      return false;
-    });
+    Log* log = scene.context().log;
+    for (const Object* root : scene.roots()) gatherTree(*root, log);
   }
 
   // Drawing -------------------------------------------------------------------
@@ -651,6 +686,7 @@ struct Renderer::Impl {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glUniform1i(litU.shadowMap, 0);
+    glUniform1i(litU.texture, 1);
     std::array<glm::vec4, shaders::maxLocalLights> positions{}, colors{}, directions{};
     for (int i = 0; i < localCount; ++i) {
       const Light& l = *locals[static_cast<std::size_t>(i)];
@@ -677,8 +713,15 @@ struct Renderer::Impl {
       const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
       glUniformMatrix4fv(litU.model, 1, GL_FALSE, glm::value_ptr(item.model));
       glUniformMatrix3fv(litU.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-      glUniform3fv(litU.color, 1, glm::value_ptr(item.color));
-      glUniform3fv(litU.emission, 1, glm::value_ptr(item.emission));
+      const Surface& surface = item.surface;
+      glUniform3fv(litU.color, 1, glm::value_ptr(surface.color));
+      glUniform3fv(litU.emission, 1, glm::value_ptr(surface.emission));
+      glUniform1i(litU.textured, surface.texture ? 1 : 0);
+      if (surface.texture) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, surface.texture);
+        glUniform4fv(litU.textureTransform, 1, glm::value_ptr(surface.textureTransform));
+      }
       glBindVertexArray(item.mesh->vao);
       glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
       ++stats.drawn;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -23,6 +24,8 @@ struct RendererSettings {
   int shadowMapSize = 1024;
   // Metres of the view ahead of the camera that receive sun shadows.
   float shadowDistance = 70;
+  // Where material textures are read from.
+  std::filesystem::path contentDir{};
 };
 
 // What the last frame drew.
@@ -38,7 +41,8 @@ struct RenderError : std::runtime_error {
 };
 
 // Draws the scene through its main camera every frame: the MeshRenderers
-// (and, on objects without one, their colliders and wheels) lit by the sun
+// in their own materials (and, where an object's whole subtree has none,
+// its colliders and wheels as stand-ins) lit by the sun
 // (the first directional Light) with a shadow map, a few point and spot
 // lights, ambient light and fog over a sky-coloured clear; then the
 // interface in one pass over it. Construct it with a current OpenGL context

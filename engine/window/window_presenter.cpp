@@ -22,6 +22,7 @@ WindowPresenter::WindowPresenter(Log& log, Settings settings) : log_(log) {
   window_ = std::make_unique<Window>(window);
   RendererSettings render;
   render.renderScale = settings.renderScale;
+  render.contentDir = settings.contentDir;
   renderer_ = std::make_unique<Renderer>(render);
   renderer_->setOutputSize(window_->pixelSize());
   std::string error;

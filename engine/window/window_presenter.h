@@ -24,7 +24,7 @@ class WindowPresenter : public Presenter {
     int height = 720;
     float renderScale = 1;
     bool sound = true;
-    std::filesystem::path contentDir;  // where the sound clips are
+    std::filesystem::path contentDir;  // where textures and sound clips are
   };
 
   WindowPresenter(Log& log, Settings settings);

@@ -84,7 +84,7 @@ class GlTest : public ::testing::Test {
     auto& m = o.addComponent<MeshRenderer>();
     m.shape = shape;
     m.size = size;
-    m.color = color;
+    m.ownMaterial().setColor(MaterialInstance::mainColor, color);
     return m;
   }
   void draw(Renderer& renderer) {

@@ -111,7 +111,7 @@ TEST_F(RendererTest, CollidersWithoutMeshesDrawInTheirTagsColours) {
     if (c.withMesh) {
       auto& m = thing.addComponent<MeshRenderer>();
       m.size = {3, 3, 3};
-      m.color = {0.1f, 0.2f, 0.9f, 1};
+      m.ownMaterial().setColor(MaterialInstance::mainColor, {0.1f, 0.2f, 0.9f, 1});
     }
     Renderer renderer;
     renderer.setOutputSize(Vec2(kWidth, kHeight));
@@ -171,8 +171,8 @@ TEST_F(RendererTest, PointLightsAndEmission) {
   light.range = 3;
   light.intensity = 2;
   auto& glow = mesh(MeshRenderer::box, {4, 0.5f, 2}, {1, 1, 1}, {0, 0, 0, 1});
-  glow.emissive = true;
-  glow.emission = {1, 0, 0, 1};
+  glow.ownMaterial().enableKeyword(MaterialInstance::emissionKeyword);
+  glow.ownMaterial().setColor(MaterialInstance::emissionColor, {1, 0, 0, 1});
   Renderer renderer;
   draw(renderer);
   const Camera& cam = *scene.findFirst<Camera>();

@@ -1,0 +1,170 @@
+// Paints the game's surface textures (content/textures/*.png) from value
+// noise and simple patterns; nothing is photographed or downloaded. Built and
+// run by scripts/make_textures.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace {
+
+constexpr int kSize = 256;
+
+struct Rgb {
+  float r, g, b;
+};
+
+Rgb mix(Rgb a, Rgb b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+Rgb scale(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
+
+float hash(int x, int y, int seed) {
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+                    static_cast<std::uint32_t>(seed) * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return static_cast<float>((h ^ (h >> 16)) & 0xffffff) / static_cast<float>(0xffffff);
+}
+
+// Smooth noise that tiles every `period` cells, so the textures repeat seamlessly.
+float valueNoise(float x, float y, int period, int seed) {
+  const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+  const auto at = [&](int i, int j) {
+    return hash(((i % period) + period) % period, ((j % period) + period) % period, seed);
+  };
+  const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+  const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
+  const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+  return top + (bottom - top) * sy;
+}
+
+// Octaves of noise at u, v in 0..1, from `cells` cells across upwards; 0..1.
+float fractal(float u, float v, int cells, int octaves, int seed) {
+  float sum = 0, weight = 0, amplitude = 1;
+  for (int o = 0; o < octaves; ++o) {
+    const int period = cells << o;
+    sum += amplitude *
+           valueNoise(u * static_cast<float>(period), v * static_cast<float>(period), period, seed + o);
+    weight += amplitude;
+    amplitude *= 0.5f;
+  }
+  return sum / weight;
+}
+
+using Painter = std::function<Rgb(float u, float v)>;
+
+bool write(const std::filesystem::path& folder, const std::string& name, const Painter& paint) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSize) * kSize * 3);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const Rgb c = paint((static_cast<float>(x) + 0.5f) / kSize, (static_cast<float>(y) + 0.5f) / kSize);
+      std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 3];
+      for (int i = 0; i < 3; ++i) {
+        const float channel = i == 0 ? c.r : i == 1 ? c.g : c.b;
+        p[i] = static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255));
+      }
+    }
+  }
+  const std::string file = (folder / (name + ".png")).string();
+  if (!stbi_write_png(file.c_str(), kSize, kSize, 3, pixels.data(), kSize * 3)) {
+    std::fprintf(stderr, "make_textures: cannot write %s\n", file.c_str());
+    return false;
+  }
+  std::printf("make_textures: %s.png\n", name.c_str());
+  return true;
+}
+
+// Grass: patches of lighter and darker green with fine blades of noise.
+Rgb grass(float u, float v) {
+  const float patches = fractal(u, v, 4, 4, 11);
+  const float blades = fractal(u, v, 64, 2, 12);
+  const Rgb base = mix({0.30f, 0.42f, 0.18f}, {0.46f, 0.56f, 0.24f}, patches);
+  return mix(scale(base, 0.85f + 0.3f * blades), {0.50f, 0.44f, 0.28f}, std::max(0.0f, patches - 0.72f) * 2);
+}
+
+// Packed dirt of the work sites: brown with tyre-worn streaks and stones.
+Rgb dirt(float u, float v) {
+  const float n = fractal(u, v, 6, 5, 21);
+  const float stones = hash(static_cast<int>(u * 96), static_cast<int>(v * 96), 22) > 0.93f ? 0.25f : 0.0f;
+  return scale(mix({0.42f, 0.32f, 0.22f}, {0.58f, 0.47f, 0.33f}, n), 0.9f + stones);
+}
+
+// Gravel: grey grains of a few sizes.
+Rgb gravel(float u, float v) {
+  const float grains = fractal(u, v, 48, 2, 31);
+  const float tint = fractal(u, v, 5, 2, 32);
+  const Rgb stone = mix({0.45f, 0.44f, 0.41f}, {0.66f, 0.63f, 0.58f}, grains);
+  return scale(stone, 0.85f + 0.2f * tint);
+}
+
+// Asphalt running along u: fine dark grain, worn edges and a dashed centre line.
+Rgb asphalt(float u, float v) {
+  const float grain = fractal(u, v, 64, 2, 41);
+  const float wear = fractal(u, v, 4, 3, 42);
+  Rgb c = scale(mix({0.17f, 0.17f, 0.18f}, {0.27f, 0.27f, 0.28f}, grain), 0.9f + 0.2f * wear);
+  const float fromMiddle = std::abs(v - 0.5f);
+  const bool dash = std::fmod(u * 4, 1.0f) < 0.55f;
+  if (fromMiddle < 0.012f && dash) c = mix(c, {0.92f, 0.86f, 0.55f}, 0.9f);
+  if (std::abs(fromMiddle - 0.46f) < 0.01f) c = mix(c, {0.85f, 0.85f, 0.82f}, 0.8f);
+  return c;
+}
+
+// Bark around a log (u around, v along): ridges along the trunk.
+Rgb bark(float u, float v) {
+  const float ridges = fractal(u * 1.0f, v * 0.25f, 16, 3, 51);
+  const float cracks = std::pow(std::abs(std::sin((u * 24 + ridges * 2) * 3.14159f)), 6.0f);
+  const Rgb wood = mix({0.30f, 0.21f, 0.13f}, {0.45f, 0.33f, 0.21f}, ridges);
+  return scale(wood, 1.0f - 0.45f * cracks);
+}
+
+// Cast concrete: pale grey with blotches and pores.
+Rgb concrete(float u, float v) {
+  const float blotches = fractal(u, v, 4, 4, 61);
+  const float pores = hash(static_cast<int>(u * 128), static_cast<int>(v * 128), 62) > 0.96f ? 0.8f : 1.0f;
+  return scale(mix({0.62f, 0.61f, 0.58f}, {0.74f, 0.73f, 0.70f}, blotches), pores);
+}
+
+// Yellow and black warning stripes at 45 degrees.
+Rgb hazard(float u, float v) {
+  const bool yellow = std::fmod(u + v, 0.25f) < 0.125f;
+  const float grime = fractal(u, v, 8, 2, 71);
+  return scale(yellow ? Rgb{0.95f, 0.72f, 0.08f} : Rgb{0.08f, 0.08f, 0.08f}, 0.85f + 0.15f * grime);
+}
+
+// Timber planks along u, with grain and dark seams.
+Rgb planks(float u, float v) {
+  const float plank = std::floor(v * 6);
+  const float grain = fractal(u * 0.5f, v * 3.0f + plank * 0.37f, 8, 3, 81);
+  const bool seam = std::fmod(v * 6, 1.0f) < 0.05f;
+  const Rgb wood = mix({0.55f, 0.40f, 0.24f}, {0.70f, 0.54f, 0.34f}, grain);
+  return seam ? scale(wood, 0.45f) : scale(wood, 0.92f + 0.08f * hash(static_cast<int>(plank), 0, 82));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_textures FOLDER\n");
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  bool ok = true;
+  ok &= write(folder, "grass", grass);
+  ok &= write(folder, "dirt", dirt);
+  ok &= write(folder, "gravel", gravel);
+  ok &= write(folder, "asphalt", asphalt);
+  ok &= write(folder, "bark", bark);
+  ok &= write(folder, "concrete", concrete);
+  ok &= write(folder, "hazard", hazard);
+  ok &= write(folder, "planks", planks);
+  return ok ? 0 : 1;
+}
