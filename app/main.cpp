@@ -102,7 +102,7 @@ int runGame(const Options& options, const engine::Registry& registry, const std:
     if (options.frames && frame >= *options.frames) break;
     if (window) window->beginFrame(*game);
     game->runFrame();
-    if (window) window->endFrame();
+    if (window) window->endFrame(*game);
     if (paced) {
       next += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(next);

@@ -219,6 +219,8 @@ struct Renderer::Impl {
   GLuint shadowFbo = 0, shadowTexture = 0;
   GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
   int sceneWidth = 0, sceneHeight = 0;
+  // Where the finished frame goes: the window (0) or an image's framebuffer.
+  GLuint outputFbo = 0;
 
   GLuint uiVao = 0, uiVbo = 0, atlasTexture = 0;
   std::size_t uiCapacity = 0;
@@ -659,7 +661,7 @@ struct Renderer::Impl {
       ensureSceneTarget(width, height);
       glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     } else {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glBindFramebuffer(GL_FRAMEBUFFER, outputFbo);
     }
     glViewport(0, 0, width, height);
     glClearColor(env.skyColor.r, env.skyColor.g, env.skyColor.b, 1);
@@ -730,9 +732,9 @@ struct Renderer::Impl {
 
     if (scaled) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo);
       glBlitFramebuffer(0, 0, width, height, 0, 0, outWidth, outHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glBindFramebuffer(GL_FRAMEBUFFER, outputFbo);
     }
 
     drawInterface(scene, Vec2(outWidth, outHeight));
@@ -775,6 +777,45 @@ void Renderer::render(Scene& scene) {
   if ((size.x < 1 || size.y < 1) && scene.context().app) size = scene.context().app->screenSize();
   if (size.x < 1 || size.y < 1) return;
   impl_->renderFrame(scene, size);
+}
+
+bool Renderer::renderToImage(Scene& scene, int width, int height, std::vector<std::uint8_t>& rgba,
+                             std::string& error) {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
+  if (width < 1 || height < 1 || width > largest || height > largest) {
+    error = "an image of " + std::to_string(width) + " x " + std::to_string(height) +
+            " pixels cannot be drawn here (at most " + std::to_string(largest) + " a side)";
+    return false;
+  }
+  GLuint fbo = 0, color = 0, depthBuffer = 0;
+  glGenRenderbuffers(1, &color);
+  glBindRenderbuffer(GL_RENDERBUFFER, color);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glGenRenderbuffers(1, &depthBuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) {
+    impl_->outputFbo = fbo;
+    impl_->renderFrame(scene, Vec2(static_cast<float>(width), static_cast<float>(height)));
+    impl_->outputFbo = 0;
+    rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  } else {
+    error = "no framebuffer for the image";
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &fbo);
+  glDeleteRenderbuffers(1, &color);
+  glDeleteRenderbuffers(1, &depthBuffer);
+  return complete;
 }
 
 void Renderer::setOutputSize(Vec2 pixels) { impl_->outputSize = pixels; }

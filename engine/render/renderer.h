@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/runtime/application.h"
@@ -55,6 +58,13 @@ class Renderer : public FrameSystem {
   Renderer& operator=(const Renderer&) = delete;
 
   void render(Scene& scene) override;
+
+  // Draws one frame of the scene, interface included, into an image of
+  // width x height pixels (RGBA, bottom row first) instead of the window;
+  // for screenshots above the window's resolution. False with the reason
+  // when no image of that size can be drawn.
+  bool renderToImage(Scene& scene, int width, int height, std::vector<std::uint8_t>& rgba,
+                     std::string& error);
 
   // Pixels of the framebuffer drawn to; until set, the application's screen size.
   void setOutputSize(Vec2 pixels);

@@ -14,7 +14,8 @@ Application::Application(const Registry& registry, Log& log, Platform& platform,
       assets_(settings_.contentDir, registry),
       loader_(registry, assets_, settings_.contentDir),
       build_(BuildList::read(settings_.contentDir)),
-      prefs_(log) {
+      prefs_(log),
+      screenshots_(log, settings_.dataDir / "screenshots") {
   // A new run of the application starts with fresh process-wide state.
   registry_.resetProcessState();
   // The game does not start on a broken scene: check them all up front.

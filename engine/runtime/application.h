@@ -15,6 +15,7 @@
 #include "engine/input/keyboard.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/runtime/screenshots.h"
 #include "engine/ui/interface_input.h"
 
 namespace engine {
@@ -86,6 +87,8 @@ class Application {
   PreferenceStore& prefs() { return prefs_; }
   Platform& platform() { return platform_; }
   Keyboard& keyboard() { return keyboard_; }
+  // Frames written to files (the screenshots folder of the data folder).
+  Screenshots& screenshots() { return screenshots_; }
   const Registry& registry() const { return registry_; }
   const ApplicationSettings& settings() const { return settings_; }
 
@@ -135,6 +138,7 @@ class Application {
   Time time_;
   PreferenceStore prefs_;
   Keyboard keyboard_;
+  Screenshots screenshots_;
   InterfaceInput interfaceInput_;
   // Declared before the scene: the scene is freed first, without callbacks,
   // and the world never touches its components when it goes.

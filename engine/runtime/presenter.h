@@ -18,8 +18,9 @@ class Presenter {
   virtual void detach(Application& app) = 0;
   // Before a frame: the window's events become the frame's input.
   virtual void beginFrame(Application& app) = 0;
-  // After a frame: the rendered frame goes on screen.
-  virtual void endFrame() = 0;
+  // After a frame: the frame's screenshot requests are written, and the
+  // rendered frame goes on screen.
+  virtual void endFrame(Application& app) = 0;
   // Writes the last rendered frame as a PNG file; false with a reason.
   virtual bool screenshot(const std::filesystem::path& file, std::string& error) = 0;
 };

@@ -95,7 +95,7 @@ void Session::runFrames(long count) {
 void Session::step() {
   if (settings_.presenter) settings_.presenter->beginFrame(*app_);
   app_->runFrame();
-  if (settings_.presenter) settings_.presenter->endFrame();
+  if (settings_.presenter) settings_.presenter->endFrame(*app_);
   // The game may quit itself (a quit control): the process ends there.
   if (!app_->running()) stopApplication();
 }

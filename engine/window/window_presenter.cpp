@@ -5,6 +5,7 @@
 #include "engine/render/font.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/application.h"
+#include "engine/window/png_file.h"
 #include "engine/window/window.h"
 
 namespace engine {
@@ -43,11 +44,13 @@ WindowPresenter::~WindowPresenter() = default;
 
 void WindowPresenter::attach(Application& app) {
   app.setScreenSize(window_->pixelSize());
+  app.screenshots().setAvailable(true);
   app.addFrameSystem(*renderer_);
   if (sound_) app.addFrameSystem(*sound_);
 }
 
 void WindowPresenter::detach(Application& app) {
+  app.screenshots().setAvailable(false);
   app.removeFrameSystem(*renderer_);
   if (sound_) app.removeFrameSystem(*sound_);
 }
@@ -61,7 +64,29 @@ void WindowPresenter::beginFrame(Application& app) {
   renderer_->setOutputSize(window_->pixelSize());
 }
 
-void WindowPresenter::endFrame() { framePending_ = true; }
+void WindowPresenter::endFrame(Application& app) {
+  framePending_ = true;
+  if (!app.screenshots().pending().empty()) writeScreenshots(app);
+}
+
+// Each requested shot draws the frame again at its multiple of the window's
+// size, so the picture is sharper than the window, not an enlargement.
+void WindowPresenter::writeScreenshots(Application& app) {
+  Scene* scene = app.activeScene();
+  const Vec2 size = window_->pixelSize();
+  for (const Screenshots::Request& shot : app.screenshots().pending()) {
+    const int width = static_cast<int>(size.x) * shot.multiple;
+    const int height = static_cast<int>(size.y) * shot.multiple;
+    std::string error;
+    const bool written = scene && renderer_->renderToImage(*scene, width, height, shotPixels_, error) &&
+                         writeFramePng(shot.file, width, height, shotPixels_, error);
+    if (written)
+      log_.info("screenshot written: {} ({} x {})", shot.file.string(), width, height);
+    else
+      log_.error("screenshot {} not written: {}", shot.file.string(), scene ? error : "no scene is shown");
+  }
+  app.screenshots().clearPending();
+}
 
 bool WindowPresenter::screenshot(const std::filesystem::path& file, std::string& error) {
   if (!framePending_) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/presenter.h"
 
@@ -33,7 +35,7 @@ class WindowPresenter : public Presenter {
   void attach(Application& app) override;
   void detach(Application& app) override;
   void beginFrame(Application& app) override;
-  void endFrame() override;
+  void endFrame(Application& app) override;
   bool screenshot(const std::filesystem::path& file, std::string& error) override;
 
  private:
@@ -42,7 +44,10 @@ class WindowPresenter : public Presenter {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Font> font_;
   std::unique_ptr<OpenAlBackend> sound_;
-  bool framePending_ = false;  // drawn, not yet shown
+  std::vector<std::uint8_t> shotPixels_;  // kept for its storage
+  bool framePending_ = false;             // drawn, not yet shown
+
+  void writeScreenshots(Application& app);
 };
 
 }  // namespace engine
