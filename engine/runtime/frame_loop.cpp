@@ -8,8 +8,9 @@
 //   3. fixed steps   As many fixed steps as the scaled time allows: fixed-step
 //                    callbacks, the physics step, trigger callbacks, then the
 //                    sequences waiting for a fixed step.
-//   4. input         Touches, keys, button press, release and click, drags,
-//                    each dispatched to its bound events; script actions.
+//   4. input         Touches, then the keys bound to buttons: press, release
+//                    and click, drags, each dispatched to its bound events;
+//                    then script actions.
 //   5. frame         Per-frame callbacks, then timed sequences and named
 //                    schedules whose wait has ended, then late per-frame
 //                    callbacks.
@@ -100,7 +101,10 @@ void Application::runFixedSteps() {
 }
 
 void Application::dispatchInput() {
-  if (scene_) interfaceInput_.dispatch(*scene_, touches_, settings_.screenSize);
+  if (scene_) {
+    interfaceInput_.dispatch(*scene_, touches_, settings_.screenSize);
+    interfaceInput_.dispatchKeys(*scene_, keyboard_);
+  }
   touches_.clear();
   actionBatch_.swap(actions_);
   for (auto& action : actionBatch_) action();

@@ -1,11 +1,14 @@
 #include "engine/ui/button.h"
 
+#include <algorithm>
+
+#include "engine/input/keyboard.h"
 #include "engine/ui/control_events.h"
 
 namespace engine {
 
 void Button::onPointerDown(const PointerEvent& event) {
-  if (!interactable_ || pressedBy_) return;
+  if (!interactable_ || pressed()) return;
   pressedBy_ = event.finger;
   tappedBy_.reset();
   fireControlEvents(*this, "onPress", onPress_);
@@ -26,9 +29,36 @@ void Button::onPointerClick(const PointerEvent& event) {
   if (interactable_) fireControlEvents(*this, "onClick", onClick_);
 }
 
+// Only a key going down presses, so one held since before the button showed
+// does nothing; a key that went down and up between two frames still
+// presses, releases and clicks.
+void Button::onKeys(const Keyboard& keyboard) {
+  const auto any = [&](bool (Keyboard::*test)(std::string_view) const) {
+    return std::any_of(keys_.begin(), keys_.end(),
+                       [&](const std::string& key) { return (keyboard.*test)(key); });
+  };
+  if (!pressedByKey_ && any(&Keyboard::wentDown)) pressByKey();
+  if (pressedByKey_ && !any(&Keyboard::held)) releaseByKey();
+}
+
+void Button::pressByKey() {
+  if (!interactable_ || pressed()) return;
+  pressedByKey_ = true;
+  fireControlEvents(*this, "onPress", onPress_);
+}
+
+// Like a finger lifting over the button: release, then click, unless the
+// release hid the button.
+void Button::releaseByKey() {
+  pressedByKey_ = false;
+  fireControlEvents(*this, "onRelease", onRelease_);
+  if (interactable_ && isActive()) fireControlEvents(*this, "onClick", onClick_);
+}
+
 void Button::onDisabled() {
   pressedBy_.reset();
   tappedBy_.reset();
+  pressedByKey_ = false;
 }
 
 }  // namespace engine

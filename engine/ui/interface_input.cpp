@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/key_target.h"
 #include "engine/ui/pointer_target.h"
 #include "engine/ui/rect_element.h"
 #include "engine/ui/visual.h"
@@ -58,6 +59,7 @@ bool isOver(const Object& object, Vec2 canvasPoint, Vec2 screenSize) {
 InterfaceInput::InterfaceInput() {
   captures_.reserve(10);
   canvases_.reserve(8);
+  keyTargets_.reserve(32);
 }
 
 bool InterfaceInput::reachable(const Capture& capture) {
@@ -98,6 +100,26 @@ void InterfaceInput::dispatch(Scene& scene, std::span<const Touch> touches, Vec2
         break;
     }
   }
+}
+
+void InterfaceInput::dispatchKeys(Scene& scene, const Keyboard& keyboard) {
+  keyTargets_.clear();
+  for (Object* root : scene.roots()) collectKeyTargets(*root);
+  // Objects are destroyed only between frames, so every entry stays valid for
+  // this call; each is re-checked, as an earlier target's events may have
+  // hidden it.
+  for (const KeyEntry& entry : keyTargets_)
+    if (entry.component->isActive() && !beingDestroyed(entry.component->object()))
+      entry.target->onKeys(keyboard);
+  keyTargets_.clear();
+}
+
+void InterfaceInput::collectKeyTargets(Object& object) {
+  if (!object.activeInScene() || object.destroyPending()) return;
+  for (const auto& component : object.components())
+    if (auto* target = dynamic_cast<KeyTarget*>(component.get()); target && component->isActive())
+      keyTargets_.push_back({component.get(), target});
+  for (Object* child : object.children()) collectKeyTargets(*child);
 }
 
 void InterfaceInput::press(Scene& scene, const Touch& touch, Vec2 screenSize) {

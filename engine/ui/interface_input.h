@@ -13,6 +13,8 @@ namespace engine {
 
 class Canvas;
 class Component;
+class KeyTarget;
+class Keyboard;
 class Object;
 class PointerTarget;
 class Scene;
@@ -27,11 +29,18 @@ class Scene;
 // target's rect is a click. Each finger has its own target. A target whose
 // object stops being active in the scene, or that is disabled or destroyed,
 // loses its fingers and hears nothing more from them.
+//
+// Keys go to every enabled KeyTarget on an object active in the scene, once a
+// frame after the touches.
 class InterfaceInput {
  public:
   InterfaceInput();
 
   void dispatch(Scene& scene, std::span<const Touch> touches, Vec2 screenSize);
+  // Hands the keyboard to the key targets, in scene order. Only targets
+  // active when the call starts hear it, so a control shown by another's
+  // key this frame does not take the same key press.
+  void dispatchKeys(Scene& scene, const Keyboard& keyboard);
 
   // The topmost element under a screen point, nullptr when none. Elements are
   // objects active in the scene with a RectElement (or a Canvas) and an
@@ -65,6 +74,10 @@ class InterfaceInput {
     std::int32_t sortOrder;
     std::size_t sceneOrder;
   };
+  struct KeyEntry {
+    Component* component;  // the target as a component, for its state
+    KeyTarget* target;
+  };
 
   static bool reachable(const Capture& capture);
   Capture* find(int finger);
@@ -72,11 +85,14 @@ class InterfaceInput {
   void move(const Touch& touch, Vec2 screenSize);
   void lift(const Touch& touch, Vec2 screenSize, bool mayClick);
   void collectCanvases(Object& object) const;
+  void collectKeyTargets(Object& object);
   Object* hitWithin(Object& object, const Rect& parentRect, Vec2 canvasPoint, bool isCanvas) const;
 
   std::vector<Capture> captures_;
   // Reused by hitTest so a touch costs no allocation once it has grown.
   mutable std::vector<CanvasEntry> canvases_;
+  // Reused by dispatchKeys, so a frame's keys cost no allocation either.
+  std::vector<KeyEntry> keyTargets_;
 };
 
 }  // namespace engine

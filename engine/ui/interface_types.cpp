@@ -54,6 +54,7 @@ void registerInterfaceTypes(Registry& registry) {
 
   registry.add<Button>("Button")
       .field("interactable", &Button::interactable_)
+      .field("keys", &Button::keys_)
       .field("onClick", &Button::onClick_)
       .field("onPress", &Button::onPress_)
       .field("onRelease", &Button::onRelease_)

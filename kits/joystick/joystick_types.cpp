@@ -9,6 +9,11 @@ void registerJoystickTypes(engine::Registry& registry) {
   registry.add<VirtualJoystick>("VirtualJoystick")
       .field("handleRange", &VirtualJoystick::handleRange)
       .field("deadZone", &VirtualJoystick::deadZone)
+      .field("leftKeys", &VirtualJoystick::leftKeys)
+      .field("rightKeys", &VirtualJoystick::rightKeys)
+      .field("upKeys", &VirtualJoystick::upKeys)
+      .field("downKeys", &VirtualJoystick::downKeys)
+      .field("knob", &VirtualJoystick::knob)
       .readOnly("horizontal", [](const VirtualJoystick& stick) { return stick.horizontal(); })
       .readOnly("vertical", [](const VirtualJoystick& stick) { return stick.vertical(); })
       .readOnly("held", [](const VirtualJoystick& stick) { return stick.held(); });

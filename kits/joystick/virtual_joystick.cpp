@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/input/keyboard.h"
+#include "engine/runtime/application.h"
 #include "engine/ui/rect_element.h"
 
 namespace kits {
@@ -16,7 +19,40 @@ engine::Vec2 clampLength(engine::Vec2 v) {
   return length > 1 ? v / length : v;
 }
 
+bool anyHeld(const engine::Keyboard& keyboard, const std::vector<std::string>& keys) {
+  return std::any_of(keys.begin(), keys.end(), [&](const std::string& key) { return keyboard.held(key); });
+}
+
+// -1, 0 or 1: opposite keys held together cancel.
+float keyAxis(const engine::Keyboard& keyboard, const std::vector<std::string>& negative,
+              const std::vector<std::string>& positive) {
+  return (anyHeld(keyboard, positive) ? 1.0f : 0.0f) - (anyHeld(keyboard, negative) ? 1.0f : 0.0f);
+}
+
 }  // namespace
+
+engine::Vec2 VirtualJoystick::position() const { return held() ? stick_ : keyPosition(); }
+
+// Read when the outputs are read, so whoever reads them this frame sees this
+// frame's keys whatever the order of callbacks. A hidden stick reads 0.
+engine::Vec2 VirtualJoystick::keyPosition() const {
+  const engine::Keyboard* keys = keyboard();
+  if (!keys || !isActive()) return engine::Vec2(0);
+  return clampLength({keyAxis(*keys, leftKeys, rightKeys), keyAxis(*keys, downKeys, upKeys)});
+}
+
+// A scene outside an application (a tool, a test) has no keyboard.
+const engine::Keyboard* VirtualJoystick::keyboard() const {
+  engine::Application* app = scene().context().app;
+  return app ? &app->keyboard() : nullptr;
+}
+
+void VirtualJoystick::placeKnob() {
+  auto* element = knob ? knob->find<engine::RectElement>() : nullptr;
+  if (!element) return;
+  const engine::Application* app = scene().context().app;
+  element->setPosition(knobOffset(app ? app->screenSize() : screenSize_));
+}
 
 float VirtualJoystick::filtered(float axis) const { return std::abs(axis) < deadZone ? 0.0f : axis; }
 
@@ -27,7 +63,7 @@ engine::Vec2 VirtualJoystick::travel(engine::Vec2 screenSize) const {
 }
 
 engine::Vec2 VirtualJoystick::knobOffset(engine::Vec2 screenSize) const {
-  return stick_ * travel(screenSize);
+  return position() * travel(screenSize);
 }
 
 void VirtualJoystick::setStick(float horizontal, float vertical) {

@@ -1,12 +1,19 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/ui/canvas_space.h"
 #include "engine/ui/pointer_target.h"
 #include "engine/ui/stick_input.h"
+
+namespace engine {
+class Keyboard;
+class Object;
+}  // namespace engine
 
 namespace kits {
 
@@ -17,17 +24,30 @@ namespace kits {
 // no longer than 1; they return to 0 when the finger lifts (or the touch is
 // cancelled). Only the first finger on the stick moves it until it lifts.
 // Scripts hold the stick through setStick and let go with releaseStick.
+//
+// While neither holds it, the application's keyboard drives it: a held key of
+// `leftKeys` / `rightKeys` / `downKeys` / `upKeys` pushes that axis to -1 or
+// 1 (opposite keys cancel), the vector clamped to length 1. Every late frame
+// the `knob` object's RectElement is moved to the knob offset, so a knob
+// centred in the stick follows the finger.
 class VirtualJoystick : public engine::Component, public engine::PointerTarget, public engine::StickInput {
  public:
   // Knob travel as a fraction of the rect's half size.
   float handleRange = 1;
   // Outputs whose magnitude lies below this read 0.
   float deadZone = 0;
+  // Key names, as the keyboard reports them ("A", "Left").
+  std::vector<std::string> leftKeys;
+  std::vector<std::string> rightKeys;
+  std::vector<std::string> upKeys;
+  std::vector<std::string> downKeys;
+  // The knob graphic, a child centred in the stick; may be null.
+  engine::Object* knob = nullptr;
 
   // -1 (left) .. 1 (right).
-  float horizontal() const { return filtered(stick_.x); }
+  float horizontal() const { return filtered(position().x); }
   // -1 (down) .. 1 (up).
-  float vertical() const { return filtered(stick_.y); }
+  float vertical() const { return filtered(position().y); }
   engine::Vec2 value() const { return {horizontal(), vertical()}; }
   // Held by a finger or by a script.
   bool held() const { return finger_.has_value() || heldByScript_; }
@@ -53,8 +73,14 @@ class VirtualJoystick : public engine::Component, public engine::PointerTarget, 
   // Hiding or disabling the stick lets go of it, since input no longer
   // reports that finger's release.
   void onDisabled() override { releaseStick(); }
+  void onLateFrame() override { placeKnob(); }
 
  private:
+  // The knob over its travel: the finger's or script's hold, else the keys.
+  engine::Vec2 position() const;
+  engine::Vec2 keyPosition() const;
+  const engine::Keyboard* keyboard() const;
+  void placeKnob();
   float filtered(float axis) const;
   // Knob travel on each axis in canvas units; zero without a RectElement.
   engine::Vec2 travel(engine::Vec2 screenSize) const;

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/ui/panel.h"
 #include "engine/ui/slider.h"
@@ -98,6 +100,9 @@ TEST(InterfaceTypes, SceneFieldsLandInTheRightPlace) {
       {"Slider", "onValueChanged", json::array(),
        reads<Slider>([](auto& s) { return const_cast<Slider&>(s).onValueChanged().empty(); })},
       {"Button", "interactable", false, reads<Button>([](auto& b) { return !b.interactable(); })},
+      {"Button", "keys", {"E", "Escape"}, reads<Button>([](auto& b) {
+         return b.keys() == std::vector<std::string>{"E", "Escape"};
+       })},
       {"Button", "onClick", json::array(),
        reads<Button>([](auto& b) { return const_cast<Button&>(b).onClick().empty(); })},
       {"Button", "onPress", json::array(),
@@ -124,6 +129,7 @@ TEST(InterfaceTypes, DefaultsOfNewComponents) {
   EXPECT_EQ(text.fontSize(), 36);
   Button button;
   EXPECT_TRUE(button.interactable());
+  EXPECT_TRUE(button.keys().empty());
   Slider slider;
   EXPECT_EQ(slider.minValue(), 0);
   EXPECT_EQ(slider.maxValue(), 1);

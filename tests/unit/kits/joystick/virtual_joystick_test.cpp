@@ -272,7 +272,8 @@ TEST_F(JoystickTest, HidingOrDisablingTheStickLetsGo) {
 TEST_F(JoystickTest, RegisteredFields) {
   const TypeInfo* type = registry.find("VirtualJoystick");
   ASSERT_NE(type, nullptr);
-  for (const char* name : {"handleRange", "deadZone"}) {
+  for (const char* name :
+       {"handleRange", "deadZone", "leftKeys", "rightKeys", "upKeys", "downKeys", "knob"}) {
     SCOPED_TRACE(name);
     ASSERT_NE(type->findField(name), nullptr);
     EXPECT_FALSE(type->findField(name)->readOnly);
