@@ -149,6 +149,44 @@ Rgb planks(float u, float v) {
   return seam ? scale(wood, 0.45f) : scale(wood, 0.92f + 0.08f * hash(static_cast<int>(plank), 0, 82));
 }
 
+// Interface shapes, white so an image's colour tints them, with smooth edges
+// of about one texel: alpha over the distance from the centre (0 .. 1 at the
+// edge of the square).
+using Shape = std::function<float(float distance)>;
+
+bool writeShape(const std::filesystem::path& folder, const std::string& name, const Shape& alpha) {
+  constexpr int size = 128;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * size * 4);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f) / size * 2 - 1;
+      const float dy = (static_cast<float>(y) + 0.5f) / size * 2 - 1;
+      const float a = std::clamp(alpha(std::sqrt(dx * dx + dy * dy)), 0.0f, 1.0f);
+      std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * size + static_cast<std::size_t>(x)) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<std::uint8_t>(std::lround(a * 255));
+    }
+  }
+  const std::string file = (folder / (name + ".png")).string();
+  if (!stbi_write_png(file.c_str(), size, size, 4, pixels.data(), size * 4)) {
+    std::fprintf(stderr, "make_textures: cannot write %s\n", file.c_str());
+    return false;
+  }
+  std::printf("make_textures: %s.png\n", name.c_str());
+  return true;
+}
+
+constexpr float kEdge = 2.0f / 128;  // one texel in distance units
+
+float disc(float d) { return (1 - d) / kEdge; }
+
+// A ring with a faint inside: the base of an on-screen stick.
+float ring(float d) {
+  const float outer = (1 - d) / kEdge;
+  const float band = std::min(outer, (d - 0.86f) / kEdge);
+  return std::max(std::min(band, 1.0f), std::min(outer, 0.35f));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,5 +204,7 @@ int main(int argc, char** argv) {
   ok &= write(folder, "concrete", concrete);
   ok &= write(folder, "hazard", hazard);
   ok &= write(folder, "planks", planks);
+  ok &= writeShape(folder, "disc", disc);
+  ok &= writeShape(folder, "ring", ring);
   return ok ? 0 : 1;
 }

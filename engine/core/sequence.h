@@ -81,7 +81,10 @@ inline detail::WaitAwaiter waitUnscaledSeconds(float seconds) {
 inline detail::WaitAwaiter waitFrame() { return {Sequence::Wait::frame, 0, {}}; }
 // Resumes right after the next fixed step (its physics step and triggers).
 inline detail::WaitAwaiter waitFixedStep() { return {Sequence::Wait::fixedStep, 0, {}}; }
-// Checks the condition once a frame from the next frame on.
+// Checks the condition once a frame from the next frame on. Bind the wait to
+// a named local before co_await when the condition captures anything: g++ 12
+// destroys a temporary awaiter's captures twice when the sequence ends while
+// it waits (its owner destroyed).
 inline detail::WaitAwaiter waitUntil(std::function<bool()> condition) {
   return {Sequence::Wait::condition, 0, std::move(condition)};
 }

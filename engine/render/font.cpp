@@ -104,10 +104,10 @@ char32_t nextCodepoint(std::string_view text, std::size_t& i) {
 }
 
 void pushQuad(UiDrawList& out, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color) {
-  const UiVertex topLeft{min, uvMin, color, 1};
-  const UiVertex topRight{{max.x, min.y}, {uvMax.x, uvMin.y}, color, 1};
-  const UiVertex bottomRight{max, uvMax, color, 1};
-  const UiVertex bottomLeft{{min.x, max.y}, {uvMin.x, uvMax.y}, color, 1};
+  const UiVertex topLeft{min, uvMin, color, UiVertex::fontCoverage};
+  const UiVertex topRight{{max.x, min.y}, {uvMax.x, uvMin.y}, color, UiVertex::fontCoverage};
+  const UiVertex bottomRight{max, uvMax, color, UiVertex::fontCoverage};
+  const UiVertex bottomLeft{{min.x, max.y}, {uvMin.x, uvMax.y}, color, UiVertex::fontCoverage};
   out.vertices.push_back(topLeft);
   out.vertices.push_back(topRight);
   out.vertices.push_back(bottomRight);

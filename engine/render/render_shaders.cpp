@@ -9,6 +9,10 @@ std::string withVersion(ShaderDialect dialect, const char* body, const std::stri
   return std::string(header) + defines + body;
 }
 
+// The sun, the ambient light, the fog and the shadow-map position are worked
+// out per vertex; a fragment only looks up its texture and its shadow (and
+// the local lights, which need the distance per pixel). On a software
+// rasteriser the fragments are where the time goes.
 const char* const litVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -17,49 +21,69 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform vec4 uTextureTransform;  // scale xy, offset zw
+uniform vec3 uAmbient;
+uniform vec3 uToSun;        // unit vector towards the sun
+uniform vec3 uSunColor;     // colour times intensity; black without a sun
+uniform mat4 uShadowMatrix; // world to shadow-map texture space
+uniform float uShadowOffset;  // world metres along the normal before the look-up
+uniform vec3 uCameraPosition;
+uniform float uFogDensity;
+out vec2 vUv;
+out vec3 vAmbient;  // light that shadows do not take away
+out vec3 vSun;      // the sun's light where it is not shadowed
+out vec3 vShadow;   // shadow-map position and depth
+out float vFog;     // 1 clear .. 0 all fog
+#if LOCAL_LIGHTS
 out vec3 vWorld;
 out vec3 vNormal;
-out vec2 vUv;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
+  vec3 n = normalize(uNormalMatrix * aNormal);
   vUv = aUv * uTextureTransform.xy + uTextureTransform.zw;
-  vNormal = uNormalMatrix * aNormal;
+  vAmbient = uAmbient * (0.8 + 0.2 * n.y);
+  vSun = uSunColor * max(dot(n, uToSun), 0.0);
+  vec4 s = uShadowMatrix * vec4(world.xyz + n * uShadowOffset, 1.0);
+  vShadow = s.xyz / s.w;
+  float d = length(world.xyz - uCameraPosition) * uFogDensity;
+  vFog = exp(-d * d);
+#if LOCAL_LIGHTS
+  vWorld = world.xyz;
+  vNormal = n;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const litFragment = R"(
+in vec2 vUv;
+in vec3 vAmbient;
+in vec3 vSun;
+in vec3 vShadow;
+in float vFog;
+#if LOCAL_LIGHTS
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
+#endif
 out vec4 fragColor;
 
 uniform vec3 uColor;
 uniform sampler2D uTexture;
 uniform bool uTextured;
 uniform vec3 uEmission;
-uniform vec3 uAmbient;
-uniform vec3 uToSun;        // unit vector towards the sun
-uniform vec3 uSunColor;     // colour times intensity; black without a sun
-uniform mat4 uShadowMatrix; // world to shadow-map texture space
-uniform float uShadowOffset;  // world metres along the normal before the look-up
 uniform sampler2DShadow uShadowMap;
 uniform int uLocalCount;
 uniform vec4 uLocalPosition[4];   // xyz, w: range
 uniform vec4 uLocalColor[4];      // rgb colour times intensity
 uniform vec4 uLocalDirection[4];  // xyz spot direction, w: cos of the half cone (-2 for a point light)
-uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
-uniform float uFogDensity;
 
 // One look-up: the map's linear compare filter blends the four nearest
 // depth tests, which is soft enough and costs a quarter of four taps on a
 // software rasteriser.
-float sunVisibility(vec3 normal) {
+float sunVisibility() {
 #if SHADOWS
-  vec4 p = uShadowMatrix * vec4(vWorld + normal * uShadowOffset, 1.0);
-  vec3 s = p.xyz / p.w;
+  vec3 s = vShadow;
   if (s.x < 0.0 || s.x > 1.0 || s.y < 0.0 || s.y > 1.0 || s.z > 1.0) return 1.0;
   return texture(uShadowMap, vec3(s.xy, s.z - 0.0008));
 #else
@@ -68,11 +92,10 @@ float sunVisibility(vec3 normal) {
 }
 
 void main() {
-  vec3 n = normalize(vNormal);
-  vec3 light = uAmbient * (0.8 + 0.2 * n.y);
-  float facing = max(dot(n, uToSun), 0.0);
-  if (facing > 0.0) light += uSunColor * facing * sunVisibility(n);
+  vec3 light = vAmbient;
+  if (vSun.r + vSun.g + vSun.b > 0.0) light += vSun * sunVisibility();
 #if LOCAL_LIGHTS
+  vec3 n = normalize(vNormal);
   for (int i = 0; i < LOCAL_LIGHTS; ++i) {
     if (i >= uLocalCount) break;
     vec3 toLight = uLocalPosition[i].xyz - vWorld;
@@ -90,9 +113,7 @@ void main() {
 #endif
   vec3 albedo = uTextured ? uColor * texture(uTexture, vUv).rgb : uColor;
   vec3 color = albedo * light + uEmission;
-  float d = length(vWorld - uCameraPosition) * uFogDensity;
-  color = mix(uFogColor, color, exp(-d * d));
-  fragColor = vec4(color, 1.0);
+  fragColor = vec4(mix(uFogColor, color, vFog), 1.0);
 }
 )";
 
@@ -129,11 +150,16 @@ const char* const interfaceFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in float vTextured;
-uniform sampler2D uAtlas;
+uniform sampler2D uAtlas;  // font coverage
+uniform sampler2D uImage;  // the batch's image texture
 out vec4 fragColor;
 void main() {
-  float coverage = mix(1.0, texture(uAtlas, vUv).r, vTextured);
-  fragColor = vec4(vColor.rgb, vColor.a * coverage);
+  if (vTextured > 1.5) {
+    fragColor = vColor * texture(uImage, vUv);
+  } else {
+    float coverage = vTextured > 0.5 ? texture(uAtlas, vUv).r : 1.0;
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+  }
 }
 )";
 

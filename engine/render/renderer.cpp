@@ -209,7 +209,8 @@ struct Renderer::Impl {
   std::array<LitProgram, 4> lits{};
   GLuint depth = 0, ui = 0;
   GLint depthMatrix = -1;
-  GLint uiScreenSize = -1, uiAtlas = -1;
+  GLint uiScreenSize = -1, uiAtlas = -1, uiImage = -1;
+  GLuint whiteTexture = 0;  // an image whose texture cannot be read shows its colour
 
   GpuMesh box, cylinder, sphere, planeMesh;
   std::vector<CapsuleMesh> capsules;
@@ -274,6 +275,7 @@ struct Renderer::Impl {
     depthMatrix = glGetUniformLocation(depth, "uModelLightProjection");
     uiScreenSize = glGetUniformLocation(ui, "uScreenSize");
     uiAtlas = glGetUniformLocation(ui, "uAtlas");
+    uiImage = glGetUniformLocation(ui, "uImage");
 
     box.upload(makeBoxMesh());
     cylinder.upload(makeCylinderMesh(24));
@@ -296,6 +298,7 @@ struct Renderer::Impl {
     glDeleteVertexArrays(1, &uiVao);
     glDeleteBuffers(1, &uiVbo);
     if (atlasTexture) glDeleteTextures(1, &atlasTexture);
+    if (whiteTexture) glDeleteTextures(1, &whiteTexture);
     for (auto& l : lits) glDeleteProgram(l.program);
     glDeleteProgram(depth);
     glDeleteProgram(ui);
@@ -345,6 +348,12 @@ struct Renderer::Impl {
     // Until a font comes, the atlas is one fully covered texel.
     const std::uint8_t full = 255;
     uploadAtlas(1, 1, &full);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   }
 
   void uploadAtlas(int width, int height, const std::uint8_t* coverage) {
@@ -743,6 +752,7 @@ struct Renderer::Impl {
   void drawInterface(Scene& scene, Vec2 size) {
     uiList.clear();
     buildInterface(scene, size, font, uiList);
+    Log* log = scene.context().log;
     stats.interfaceVertices = static_cast<int>(uiList.vertices.size());
     if (uiList.vertices.empty()) return;
     glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
@@ -755,6 +765,7 @@ struct Renderer::Impl {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
     glUniform1i(uiAtlas, 0);
+    glUniform1i(uiImage, 1);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     const std::size_t bytes = uiList.vertices.size() * sizeof(UiVertex);
@@ -762,7 +773,20 @@ struct Renderer::Impl {
     // A fresh store each frame, so the driver need not wait for last frame's draw.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), uiList.vertices.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiList.vertices.size()));
+    glActiveTexture(GL_TEXTURE1);
+    if (uiList.batches.empty() || uiList.batches.front().first > 0) {
+      glBindTexture(GL_TEXTURE_2D, whiteTexture);
+      const std::size_t end = uiList.batches.empty() ? uiList.vertices.size() : uiList.batches.front().first;
+      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(end));
+    }
+    for (std::size_t i = 0; i < uiList.batches.size(); ++i) {
+      const UiBatch& batch = uiList.batches[i];
+      const GLuint texture = batch.texture ? textures.textureFor(*batch.texture, log) : 0;
+      glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture);
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
+                   static_cast<GLsizei>(uiList.batchEnd(i) - batch.first));
+    }
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

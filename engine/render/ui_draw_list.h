@@ -1,28 +1,67 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
 
 namespace engine {
 
+class Canvas;
+
 // One corner of an interface triangle, in screen pixels (origin top-left,
-// y down), with its colour. A textured corner samples the font atlas's
-// coverage (one byte a texel) at `uv` and multiplies it into the colour; an
-// untextured one is plain colour.
+// y down), with its colour. `textured` says what `uv` samples: nothing
+// (plain colour), the font atlas's coverage (one byte a texel, multiplied
+// into the alpha) or the batch's image texture (multiplied into the colour).
 struct UiVertex {
+  enum Mode : int { plain = 0, fontCoverage = 1, image = 2 };
   Vec2 position{0};
   Vec2 uv{0};
   Color color{};
-  float textured = 0;  // 0 plain colour, 1 font coverage
+  float textured = plain;
+};
+
+// A run of vertices drawn with one image texture bound; `texture` is a
+// content path (empty: none, its textured corners show their colour alone).
+struct UiBatch {
+  const std::string* texture = nullptr;
+  std::size_t first = 0;
+};
+
+// The drawing order of a canvas: by sort order, then by place in the scene.
+struct UiCanvasOrder {
+  const Canvas* canvas = nullptr;
+  std::int32_t sortOrder = 0;
+  std::size_t sceneOrder = 0;
 };
 
 // What the interface looks like this frame: triangles in draw order, back
-// to front, drawn in one pass. Cleared and refilled every frame; its storage
-// is kept, so a steady interface costs no allocation.
+// to front, in batches that each start where the image texture changes.
+// Cleared and refilled every frame; its storage is kept, so a steady
+// interface costs no allocation.
 struct UiDrawList {
   std::vector<UiVertex> vertices;
-  void clear() { vertices.clear(); }
+  std::vector<UiBatch> batches;
+  std::vector<UiCanvasOrder> canvases;  // building's own scratch space
+
+  void clear() {
+    vertices.clear();
+    batches.clear();
+  }
+  // Vertices from here on sample `texture` (kept alive by the caller).
+  void useTexture(const std::string& texture) {
+    if (!batches.empty() && batches.back().texture && *batches.back().texture == texture) return;
+    if (!batches.empty() && batches.back().first == vertices.size())
+      batches.back().texture = &texture;
+    else
+      batches.push_back({&texture, vertices.size()});
+  }
+  // Vertices of batch i: [first, end).
+  std::size_t batchEnd(std::size_t i) const {
+    return i + 1 < batches.size() ? batches[i + 1].first : vertices.size();
+  }
 };
 
 }  // namespace engine

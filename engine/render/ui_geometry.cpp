@@ -20,15 +20,6 @@ namespace engine {
 
 namespace {
 
-struct CanvasEntry {
-  const Canvas* canvas;
-  std::int32_t sortOrder;
-  std::size_t sceneOrder;
-};
-
-// Kept between calls so a steady interface does not allocate.
-thread_local std::vector<CanvasEntry> canvases;
-
 struct Builder {
   CanvasSpace space;
   const Font* font;
@@ -38,7 +29,18 @@ struct Builder {
     return {space.toScreen({rect.min.x, rect.max().y}), rect.size * space.scale()};
   }
 
-  void vertex(Vec2 position, Color color) { out.vertices.push_back({position, Vec2(0), color, 0}); }
+  // The image box of the shape being drawn when it is textured: each corner
+  // samples the texture where it lies in the box (top row first).
+  const PixelRect* texturedBox = nullptr;
+
+  void vertex(Vec2 position, Color color) {
+    if (texturedBox) {
+      const Vec2 uv = (position - texturedBox->min) / texturedBox->size;
+      out.vertices.push_back({position, uv, color, UiVertex::image});
+    } else {
+      out.vertices.push_back({position, Vec2(0), color, UiVertex::plain});
+    }
+  }
 
   void triangle(Vec2 a, Vec2 b, Vec2 c, Color color) {
     vertex(a, color);
@@ -86,6 +88,15 @@ struct Builder {
       color.b *= kPressedShade;
     }
     if (color.a <= 0) return;
+    if (!image.texture().empty()) {
+      out.useTexture(image.texture());
+      texturedBox = &box;
+    }
+    imageShape(image, box, color);
+    texturedBox = nullptr;
+  }
+
+  void imageShape(const Image& image, const PixelRect& box, Color color) {
     const float fill = image.fillAmount();
     const Vec2 min = box.min;
     const Vec2 max = box.min + box.size;
@@ -155,23 +166,24 @@ struct Builder {
   }
 };
 
-void collectCanvases(const Object& object) {
+void collectCanvases(const Object& object, std::vector<UiCanvasOrder>& canvases) {
   if (!object.activeInScene() || object.destroyPending()) return;
   if (const Canvas* canvas = object.find<Canvas>(); canvas && canvas->isActive())
     canvases.push_back({canvas, canvas->sortOrder(), canvases.size()});
-  for (const Object* child : object.children()) collectCanvases(*child);
+  for (const Object* child : object.children()) collectCanvases(*child, canvases);
 }
 
 }  // namespace
 
 void buildInterface(const Scene& scene, Vec2 screenSize, const Font* font, UiDrawList& out) {
+  auto& canvases = out.canvases;
   canvases.clear();
-  for (const Object* root : scene.roots()) collectCanvases(*root);
-  std::sort(canvases.begin(), canvases.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
+  for (const Object* root : scene.roots()) collectCanvases(*root, canvases);
+  std::sort(canvases.begin(), canvases.end(), [](const UiCanvasOrder& a, const UiCanvasOrder& b) {
     if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
     return a.sceneOrder < b.sceneOrder;
   });
-  for (const CanvasEntry& entry : canvases) {
+  for (const UiCanvasOrder& entry : canvases) {
     Builder builder{entry.canvas->space(screenSize), font, out};
     builder.walk(entry.canvas->object(), builder.space.rect(), true);
   }

@@ -19,11 +19,12 @@ class Scene;
 // drawn as a canvas of its own. Only objects active in the scene with a
 // RectElement (or the Canvas itself) draw; on each, its enabled components
 // draw in the order they were added:
-// - an Image or Panel: a plain-colour quad of its rect, only partly for a
+// - an Image or Panel: a quad of its rect in its colour, only partly for a
 //   fill amount below 1 (horizontal: from the left, vertical: from the
-//   bottom, radial: a pie swept clockwise from the top). Textures are not
-//   drawn yet: a textured image shows as its colour. While a Button on the
-//   same object is held down, the colour is darkened.
+//   bottom, radial: a pie swept clockwise from the top). An image with a
+//   texture samples it across the rect (its colour tints it) and starts a
+//   new batch when the texture changes. While a Button on the same object is
+//   held down, the colour is darkened.
 // - a Slider: a track across the middle of its rect, filled up to its value,
 //   and a knob at the value.
 // - a Text: its glyphs, when a font is given (skipped otherwise).
@@ -31,7 +32,7 @@ class Scene;
 // (a virtual joystick) are left to whoever draws them.
 //
 // Every triangle runs clockwise on screen (y down). Once `out` and the
-// internal canvas list have grown, building costs no allocation.
+// its canvas list have grown, building costs no allocation.
 void buildInterface(const Scene& scene, Vec2 screenSize, const Font* font, UiDrawList& out);
 
 // How much a held-down button darkens its image (each of r, g, b is scaled).

@@ -18,16 +18,22 @@ struct WindowError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The OpenGL flavour of the window's context: desktop 3.3 core, or ES 3.0
+// as phones have (the renderer's embedded shader dialect).
+enum class GlApi { core33, es30 };
+
 struct WindowSettings {
   std::string title = "Heavy Haul";
   int width = 1280;
   int height = 720;
   bool resizable = true;
   bool vsync = true;  // when the system offers it
+  GlApi api = GlApi::core33;
 };
 
-// The game's window with its OpenGL 3.3 core context, current on the thread
-// that opened it. Opening initialises SDL's video; closing shuts it down.
+// The game's window with its OpenGL context (3.3 core unless the settings ask
+// for ES 3.0), current on the thread that opened it. Opening initialises
+// SDL's video; closing shuts it down.
 class Window {
  public:
   // Throws WindowError with SDL's reason when no window or context can be made.

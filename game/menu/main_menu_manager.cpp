@@ -31,8 +31,12 @@ void MainMenuManager::showFadePanel() {
 engine::Sequence MainMenuManager::loadGameplaySceneAfterDelay() {
   co_await engine::waitSeconds(loadDelay);
   auto load = app().loadSceneAsync(gameplayScene);
-  // The fade panel stays up until the gameplay scene replaces the menu.
-  co_await engine::waitUntil([load] { return load->done(); });
+  // The fade panel stays up until the gameplay scene replaces the menu. The
+  // wait is a named local: g++ 12 releases the captures of a temporary in a
+  // co_await twice when the sequence is destroyed while it waits, as it is
+  // when the menu unloads.
+  auto loaded = engine::waitUntil([load] { return load->done(); });
+  co_await loaded;
 }
 
 }  // namespace game

@@ -211,6 +211,46 @@ TEST(UiGeometry, RadialFillSweepsClockwiseFromTheTop) {
   EXPECT_NEAR(list.vertices[2].position.y, 880, 0.01f);
 }
 
+// A textured image samples its texture across its rect, top row first, also
+// where only part of it is filled; batches start where the texture changes,
+// and plain quads and texts ride along in whichever batch is open.
+TEST(UiGeometry, TexturedImagesSampleAcrossTheirRectInBatches) {
+  World world;
+  Object& canvas = world.canvas();
+  Image& plain = world.image(canvas, {0, 0}, {50, 50});
+  Image& ring = world.image(canvas, {0, 880}, {200, 200});  // screen 0..200, 0..200
+  ring.setTexture("textures/ring.png");
+  Image& gauge = world.image(canvas, {300, 880}, {200, 200});
+  gauge.setTexture("textures/ring.png");
+  gauge.setFillMethod(Image::horizontal);
+  gauge.setFillAmount(0.5f);
+  world.image(canvas, {600, 0}, {50, 50});
+  Image& knob = world.image(canvas, {0, 0}, {100, 100});
+  knob.setTexture("textures/disc.png");
+  (void)plain;
+
+  const UiDrawList list = world.build();
+  ASSERT_EQ(list.vertices.size(), 30u);
+  ASSERT_EQ(list.batches.size(), 2u);
+  EXPECT_EQ(list.batches[0].first, 6u);
+  EXPECT_EQ(*list.batches[0].texture, "textures/ring.png");
+  EXPECT_EQ(list.batches[1].first, 24u);
+  EXPECT_EQ(*list.batches[1].texture, "textures/disc.png");
+  EXPECT_EQ(list.batchEnd(1), 30u);
+
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(list.vertices[i].textured, UiVertex::plain);
+  for (std::size_t i = 6; i < 12; ++i) {
+    const UiVertex& v = list.vertices[i];
+    EXPECT_EQ(v.textured, UiVertex::image);
+    EXPECT_EQ(v.uv, v.position / 200.0f);  // the top-left corner samples (0, 0)
+  }
+  // Half filled from the left: the left half of the texture.
+  float widest = 0;
+  for (std::size_t i = 12; i < 18; ++i) widest = std::max(widest, list.vertices[i].uv.x);
+  EXPECT_FLOAT_EQ(widest, 0.5f);
+  for (std::size_t i = 18; i < 24; ++i) EXPECT_EQ(list.vertices[i].textured, UiVertex::plain);
+}
+
 TEST(UiGeometry, HiddenEmptyAndTransparentThingsDrawNothing) {
   struct Case {
     const char* name;

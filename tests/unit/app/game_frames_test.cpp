@@ -1,0 +1,222 @@
+// Frames of the real menu and gameplay scenes drawn at 1280x720, written as
+// PNG files and read back from them: the checks are on what a player sees,
+// not on exact bytes.
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "engine/render/font.h"
+#include "engine/render/render_types.h"
+#include "engine/render/renderer.h"
+#include "engine/render/ui_geometry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game_window_fixture.h"
+
+namespace game::windowtest {
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+// A PNG as read from its file: 8-bit RGB, rows top-down.
+class Picture {
+ public:
+  static Picture read(const std::filesystem::path& path) {
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* data = stbi_load(path.string().c_str(), &width, &height, &channels, 3);
+    if (!data) throw std::runtime_error("cannot read " + path.string() + ": " + stbi_failure_reason());
+    Picture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.assign(data,
+                          data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    stbi_image_free(data);
+    return picture;
+  }
+
+  Vec3 at(int x, int y) const {
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+  }
+  // Calls visit(x, y, colour) for each pixel of a box (clipped to the picture).
+  template <class Visit>
+  void each(const ScreenBox& box, Visit&& visit) const {
+    const int x0 = std::max(0, static_cast<int>(box.min.x)), y0 = std::max(0, static_cast<int>(box.min.y));
+    const int x1 = std::min(width, static_cast<int>(box.min.x + box.size.x));
+    const int y1 = std::min(height, static_cast<int>(box.min.y + box.size.y));
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) visit(x, y, at(x, y));
+  }
+  Vec3 mean(const ScreenBox& box) const {
+    Vec3 sum(0);
+    int count = 0;
+    each(box, [&](int, int, Vec3 c) {
+      sum += c;
+      ++count;
+    });
+    return count ? sum / static_cast<float>(count) : Vec3(0);
+  }
+
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+Vec3 bytes(engine::Color c) { return Vec3(c.r, c.g, c.b) * 255.0f; }
+float channelDistance(Vec3 a, Vec3 b) {
+  const Vec3 d = glm::abs(a - b);
+  return std::max({d.x, d.y, d.z});
+}
+bool light(Vec3 c) { return c.x >= 200 && c.y >= 200 && c.z >= 200; }
+
+// Each channel within `tolerance` of the wanted colour.
+::testing::AssertionResult colourNear(Vec3 actual, Vec3 wanted, float tolerance) {
+  if (channelDistance(actual, wanted) <= tolerance) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "got (" << actual.x << ", " << actual.y << ", " << actual.z << "), wanted (" << wanted.x << ", "
+         << wanted.y << ", " << wanted.z << ") within " << tolerance;
+}
+
+class GameFramesTest : public GameWindowTest {
+ protected:
+  // Draws the active scene, writes the frame as a PNG and reads the file back.
+  Picture drawAndRead(const std::string& name) {
+    engine::Renderer& r = renderer();
+    r.render(scene());
+    const std::filesystem::path path = out.path() / (name + ".png");
+    std::string error;
+    if (!window().captureFrame(path, 1, error)) throw std::runtime_error(error);
+    Picture picture = Picture::read(path);
+    EXPECT_EQ(picture.width, kWidth) << name;
+    EXPECT_EQ(picture.height, kHeight) << name;
+    return picture;
+  }
+
+  engine::Renderer& renderer() {
+    if (!renderer_) {
+      std::string error;
+      font_ = engine::Font::load(engine::Font::defaultPath(), 64, error);
+      if (!font_) throw std::runtime_error(error);
+      engine::RendererSettings settings;
+      settings.contentDir = HH_SOURCE_CONTENT;
+      renderer_.emplace(settings);
+      renderer_->setOutputSize(screenSize());
+      renderer_->setFont(&*font_);
+    }
+    return *renderer_;
+  }
+
+  // The gameplay scene past its loading overlay, with the machines settled.
+  void playUntilSettled() {
+    app->loadScene(1);
+    runFrames(600);
+    ASSERT_EQ(scene().buildIndex(), 1);
+    ASSERT_FALSE(objectAt("/HUD/Canvas/LoadingOverlay/LoadingPanel").activeInScene());
+  }
+
+  engine::TemporaryFolder out;
+
+ private:
+  std::optional<engine::Font> font_;
+  std::optional<engine::Renderer> renderer_;
+};
+
+TEST_F(GameFramesTest, GameplayShowsTheScenesSkyAboveAndGroundBelow) {
+  playUntilSettled();
+  const Picture frame = drawAndRead("gameplay");
+  const auto* environment = scene().findFirst<engine::Environment>();
+  ASSERT_NE(environment, nullptr);
+  const Vec3 sky = bytes(environment->skyColor);
+
+  const ScreenBox top{{kWidth / 2 - 80, 0}, {160, 12}};
+  EXPECT_TRUE(colourNear(frame.mean(top), sky, 3)) << "the top centre is the sky";
+
+  const ScreenBox bottom{{kWidth / 2 - 40, kHeight - 40}, {80, 32}};
+  const Vec3 ground = frame.mean(bottom);
+  EXPECT_GT(channelDistance(ground, sky), 40) << "the bottom centre is not the sky";
+  EXPECT_LT(ground.z, ground.x) << "ground is green or brown: less blue than red";
+  EXPECT_LT(ground.z, ground.y) << "ground is green or brown: less blue than green";
+}
+
+TEST_F(GameFramesTest, AHudTextIsDrawnInsideItsRect) {
+  playUntilSettled();
+  const Picture frame = drawAndRead("gameplay-hud");
+  const engine::Object& label = objectAt("/HUD/Canvas/MenuButton/Label");
+  ASSERT_NE(label.find<engine::Text>(), nullptr);
+  const Vec3 buttonColour = bytes(objectAt("/HUD/Canvas/MenuButton").find<engine::Image>()->color());
+  const ScreenBox box = screenBoxOf(label);
+  ASSERT_GT(box.size.x * box.size.y, 100) << "the label has a rect on screen";
+
+  int glyphPixels = 0, backgroundPixels = 0;
+  Vec2 glyphSum(0);
+  frame.each(box, [&](int x, int y, Vec3 c) {
+    if (light(c)) {
+      ++glyphPixels;
+      glyphSum += Vec2(x, y);
+    } else if (channelDistance(c, buttonColour) <= 8) {
+      ++backgroundPixels;
+    }
+  });
+  const float area = box.size.x * box.size.y;
+  EXPECT_GT(glyphPixels, 30) << "light glyph pixels in the label's rect";
+  EXPECT_GT(static_cast<float>(backgroundPixels), area / 2) << "the button shows around the text";
+  if (glyphPixels > 0) {
+    const Vec2 glyphCentre = glyphSum / static_cast<float>(glyphPixels);
+    EXPECT_NEAR(glyphCentre.x, box.centre().x, box.size.x * 0.1f) << "the centred text sits mid-rect";
+    EXPECT_NEAR(glyphCentre.y, box.centre().y, box.size.y * 0.2f);
+  }
+}
+
+TEST_F(GameFramesTest, AHeldMenuButtonIsDrawnDarker) {
+  const engine::Object& held = objectAt("/Canvas/ContinueButton");
+  const engine::Object& other = objectAt("/Canvas/NewGameButton");
+  const Vec3 buttonColour = bytes(held.find<engine::Image>()->color());
+  // Beside the label on the button's middle line, clear of its glyphs.
+  const auto besideLabel = [&](const engine::Object& button) {
+    const ScreenBox b = screenBoxOf(button);
+    return ScreenBox{b.min + b.size * Vec2(0.04f, 0.4f), b.size * Vec2(0.1f, 0.2f)};
+  };
+
+  const Picture released = drawAndRead("menu");
+  EXPECT_TRUE(
+      colourNear(released.at(4, 4), bytes(objectAt("/Canvas/Background").find<engine::Image>()->color()), 2))
+      << "the menu's background covers the screen";
+  int lightPixels = 0;
+  released.each(besideLabel(held), [&](int, int, Vec3 c) { lightPixels += light(c); });
+  EXPECT_EQ(lightPixels, 0) << "the sampled strip is clear of the label";
+  const Vec3 releasedColour = released.mean(besideLabel(held));
+  EXPECT_TRUE(colourNear(releasedColour, buttonColour, 2));
+
+  push(finger(SDL_FINGERDOWN, 41, normalisedCentreOf(held)));
+  runFrames(1);
+  ASSERT_TRUE(held.find<engine::Button>()->pressed());
+  const Picture pressed = drawAndRead("menu-pressed");
+  const Vec3 pressedColour = pressed.mean(besideLabel(held));
+  EXPECT_LT(pressedColour.x + pressedColour.y + pressedColour.z,
+            releasedColour.x + releasedColour.y + releasedColour.z - 30);
+  EXPECT_TRUE(colourNear(pressedColour, releasedColour * engine::kPressedShade, 2));
+  EXPECT_TRUE(colourNear(pressed.mean(besideLabel(other)), released.mean(besideLabel(other)), 1))
+      << "only the held button darkens";
+
+  // Lifted away from the button: released without a click.
+  push(finger(SDL_FINGERUP, 41, Vec2(0.02f, 0.02f)));
+  runFrames(1);
+  EXPECT_FALSE(held.find<engine::Button>()->pressed());
+}
+
+}  // namespace
+}  // namespace game::windowtest
