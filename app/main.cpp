@@ -56,6 +56,15 @@ std::unique_ptr<engine::WindowPresenter> openWindow(engine::Log& log, const std:
   }
 }
 
+// Sleeps until the next frame is due at `framesPerSecond`; a frame that ran
+// late starts the count again rather than rushing to catch up.
+void waitForNextFrame(std::chrono::steady_clock::time_point& next, int framesPerSecond) {
+  const auto now = std::chrono::steady_clock::now();
+  next += std::chrono::nanoseconds(1'000'000'000 / framesPerSecond);
+  if (next < now - std::chrono::milliseconds(100)) next = now;
+  std::this_thread::sleep_until(next);
+}
+
 int runScripts(const Options& options, const engine::Registry& registry,
                const std::filesystem::path& content) {
   engine::Log windowLog;
@@ -81,7 +90,9 @@ int runGame(const Options& options, const engine::Registry& registry, const std:
   engine::HeadlessPlatform headless(log);
   engine::DesktopPlatform desktop(log);
   engine::Platform& platform = options.headless ? static_cast<engine::Platform&>(headless) : desktop;
-  const bool paced = !options.frames && !window;  // a window paces itself (vertical sync)
+  // Counted runs go flat out; otherwise the display's vertical sync paces a
+  // window, and the target frame rate paces the rest.
+  const bool paced = !options.frames && !(window && window->vsync());
   engine::ApplicationSettings settings{.contentDir = content, .dataDir = app::findDataDir(options.dataDir)};
   // A window runs on the real clock; headless frames advance 1/60 s each.
   if (window) settings.fixedFrameTime = 0;
@@ -96,17 +107,13 @@ int runGame(const Options& options, const engine::Registry& registry, const std:
   std::signal(SIGTERM, onStopSignal);
   if (window) window->attach(*game);
   game->start();
-  // An open-ended headless run keeps real-time pace.
   auto next = std::chrono::steady_clock::now();
   for (long frame = 0; game->running() && !stopSignal; ++frame) {
     if (options.frames && frame >= *options.frames) break;
     if (window) window->beginFrame(*game);
     game->runFrame();
     if (window) window->endFrame(*game);
-    if (paced) {
-      next += std::chrono::microseconds(16667);
-      std::this_thread::sleep_until(next);
-    }
+    if (paced && game->targetFrameRate() > 0) waitForNextFrame(next, game->targetFrameRate());
   }
   game->quit();
   if (window) window->detach(*game);

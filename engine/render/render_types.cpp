@@ -7,6 +7,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
+#include "engine/core/scene.h"
 
 namespace engine {
 
@@ -28,6 +29,22 @@ bool Camera::worldToScreen(Vec3 world, Vec2 screenSize, Vec2& pixel) const {
   const Vec2 ndc = Vec2(clip.x, clip.y) / clip.w;
   pixel = Vec2((ndc.x * 0.5f + 0.5f) * screenSize.x, (0.5f - ndc.y * 0.5f) * screenSize.y);
   return true;
+}
+
+const Camera* mainCamera(const Scene& scene) {
+  const Camera* found = nullptr;
+  scene.visit([&](Object& object) {
+    if (!object.activeInScene()) return false;
+    if (const Camera* camera = object.find<Camera>(); camera && camera->isActive()) {
+      if (camera->isMain) {
+        found = camera;
+        return true;
+      }
+      if (!found) found = camera;
+    }
+    return false;
+  });
+  return found;
 }
 
 void MeshRenderer::setMaterial(const Material* material) {

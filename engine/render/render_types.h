@@ -10,6 +10,7 @@
 namespace engine {
 
 class Registry;
+class Scene;
 
 // A view into the scene from its object's pose: it looks along the object's
 // +Z with +Y up. The renderer draws through the main camera (the first one
@@ -30,6 +31,10 @@ class Camera : public Component {
   // a point ahead but outside the view gets a pixel outside the screen.
   bool worldToScreen(Vec3 world, Vec2 screenSize, Vec2& pixel) const;
 };
+
+// The camera the scene is seen through: the first active one with isMain,
+// else the first active one; nullptr when there is none.
+const Camera* mainCamera(const Scene& scene);
 
 // Draws a plain shape at its object's pose, `size` being the full extents
 // of the shape (a cylinder and a capsule stand along Y, size.x across). A

@@ -84,6 +84,10 @@ class Application {
   Log& log() { return log_; }
   const Time& time() const { return time_; }
   void setTimeScale(float scale);
+  // Frames a second the main loop aims at where nothing else paces it (no
+  // vertical sync); 0 or less: as fast as it can.
+  int targetFrameRate() const { return targetFrameRate_; }
+  void setTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
   PreferenceStore& prefs() { return prefs_; }
   Platform& platform() { return platform_; }
   Keyboard& keyboard() { return keyboard_; }
@@ -153,6 +157,7 @@ class Application {
   std::chrono::steady_clock::time_point lastFrame_{};
   bool running_ = false;
   bool quitRequested_ = false;
+  int targetFrameRate_ = 60;
 };
 
 }  // namespace engine

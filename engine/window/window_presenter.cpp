@@ -2,7 +2,9 @@
 
 #include "engine/audio/openal_backend.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/render/font.h"
+#include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/application.h"
 #include "engine/window/png_file.h"
@@ -15,6 +17,21 @@ namespace {
 constexpr float fontBakeHeight = 64;
 
 }  // namespace
+
+// The player hears from where the scene is seen: the main camera.
+class WindowPresenter::CameraListener : public FrameSystem {
+ public:
+  explicit CameraListener(OpenAlBackend& sound) : sound_(sound) {}
+  void render(Scene& scene) override {
+    if (const Camera* camera = mainCamera(scene)) {
+      const Object& eye = camera->object();
+      sound_.setListener(eye.position(), eye.forward(), eye.up());
+    }
+  }
+
+ private:
+  OpenAlBackend& sound_;
+};
 
 WindowPresenter::WindowPresenter(Log& log, Settings settings) : log_(log) {
   WindowSettings window;
@@ -37,6 +54,7 @@ WindowPresenter::WindowPresenter(Log& log, Settings settings) : log_(log) {
     OpenAlBackend::Options sound;
     sound.contentDir = settings.contentDir;
     sound_ = std::make_unique<OpenAlBackend>(log_, sound);
+    listener_ = std::make_unique<CameraListener>(*sound_);
   }
 }
 
@@ -46,13 +64,19 @@ void WindowPresenter::attach(Application& app) {
   app.setScreenSize(window_->pixelSize());
   app.screenshots().setAvailable(true);
   app.addFrameSystem(*renderer_);
-  if (sound_) app.addFrameSystem(*sound_);
+  if (sound_) {
+    app.addFrameSystem(*listener_);
+    app.addFrameSystem(*sound_);
+  }
 }
 
 void WindowPresenter::detach(Application& app) {
   app.screenshots().setAvailable(false);
   app.removeFrameSystem(*renderer_);
-  if (sound_) app.removeFrameSystem(*sound_);
+  if (sound_) {
+    app.removeFrameSystem(*listener_);
+    app.removeFrameSystem(*sound_);
+  }
 }
 
 // The finished frame goes on screen as the next one begins, so a screenshot
@@ -87,6 +111,8 @@ void WindowPresenter::writeScreenshots(Application& app) {
   }
   app.screenshots().clearPending();
 }
+
+bool WindowPresenter::vsync() const { return window_->vsync(); }
 
 bool WindowPresenter::screenshot(const std::filesystem::path& file, std::string& error) {
   if (!framePending_) {

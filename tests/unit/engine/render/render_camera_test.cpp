@@ -95,3 +95,31 @@ TEST(CameraWorldToScreen, FollowsTheObjectWhenItMoves) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The scene is seen (and heard) through the first active main camera, else
+// the first active camera at all.
+TEST(MainCamera, IsTheFirstActiveMainCameraElseTheFirstActiveOne) {
+  Registry registry;
+  Time time;
+  Log log;
+  Scene scene{Scene::Context{&registry, &time, &log, nullptr}};
+  scene.start();
+  EXPECT_EQ(mainCamera(scene), nullptr);
+  Camera& side = scene.createObject("Side").addComponent<Camera>();
+  side.isMain = false;
+  EXPECT_EQ(mainCamera(scene), &side);
+  Object& hidden = scene.createObject("Hidden");
+  hidden.addComponent<Camera>();
+  hidden.setActive(false);
+  EXPECT_EQ(mainCamera(scene), &side);
+  Camera& main = scene.createObject("Main").addComponent<Camera>();
+  EXPECT_EQ(mainCamera(scene), &main);
+  main.setEnabled(false);
+  EXPECT_EQ(mainCamera(scene), &side);
+}
+
+}  // namespace
+}  // namespace engine
