@@ -9,14 +9,17 @@ std::string withVersion(ShaderDialect dialect, const char* body, const std::stri
   return std::string(header) + defines + body;
 }
 
-// The sun, the ambient light, the fog and the shadow-map position are worked
-// out per vertex; a fragment only looks up its texture and its shadow (and
+// Colour and emission come with each vertex (batched meshes of many
+// surfaces share a draw). The sun, the ambient light, the fog and the
+// shadow-map position are worked out per vertex; a fragment only looks up its texture and its shadow (and
 // the local lights, which need the distance per pixel). On a software
 // rasteriser the fragments are where the time goes.
 const char* const litVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec3 aColor;
+layout(location = 4) in vec3 aEmission;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
@@ -29,6 +32,8 @@ uniform float uShadowOffset;  // world metres along the normal before the look-u
 uniform vec3 uCameraPosition;
 uniform float uFogDensity;
 out vec2 vUv;
+out vec3 vColor;
+out vec3 vEmission;
 out vec3 vAmbient;  // light that shadows do not take away
 out vec3 vSun;      // the sun's light where it is not shadowed
 out vec3 vShadow;   // shadow-map position and depth
@@ -41,6 +46,8 @@ void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vec3 n = normalize(uNormalMatrix * aNormal);
   vUv = aUv * uTextureTransform.xy + uTextureTransform.zw;
+  vColor = aColor;
+  vEmission = aEmission;
   vAmbient = uAmbient * (0.8 + 0.2 * n.y);
   vSun = uSunColor * max(dot(n, uToSun), 0.0);
   vec4 s = uShadowMatrix * vec4(world.xyz + n * uShadowOffset, 1.0);
@@ -57,6 +64,8 @@ void main() {
 
 const char* const litFragment = R"(
 in vec2 vUv;
+in vec3 vColor;
+in vec3 vEmission;
 in vec3 vAmbient;
 in vec3 vSun;
 in vec3 vShadow;
@@ -67,10 +76,8 @@ in vec3 vNormal;
 #endif
 out vec4 fragColor;
 
-uniform vec3 uColor;
 uniform sampler2D uTexture;
 uniform bool uTextured;
-uniform vec3 uEmission;
 uniform sampler2DShadow uShadowMap;
 uniform int uLocalCount;
 uniform vec4 uLocalPosition[4];   // xyz, w: range
@@ -111,8 +118,8 @@ void main() {
     light += uLocalColor[i].rgb * amount;
   }
 #endif
-  vec3 albedo = uTextured ? uColor * texture(uTexture, vUv).rgb : uColor;
-  vec3 color = albedo * light + uEmission;
+  vec3 albedo = uTextured ? vColor * texture(uTexture, vUv).rgb : vColor;
+  vec3 color = albedo * light + vEmission;
   fragColor = vec4(mix(uFogColor, color, vFog), 1.0);
 }
 )";

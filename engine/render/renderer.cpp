@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/wheel.h"
 #include "engine/render/font.h"
+#include "engine/render/frame_batches.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/render_shaders.h"
 #include "engine/render/render_types.h"
@@ -87,6 +89,16 @@ struct GpuMesh {
   GLsizei indexCount = 0;
   Vec3 boundsCenter{0};
   float boundsRadius = 0;
+  // The CPU copy of a small shape, drawn through the frame's batches; large
+  // meshes (height fields) have none and are drawn on their own.
+  MeshData source;
+  bool batched = false;
+
+  void uploadBatched(MeshData data) {
+    upload(data);
+    source = std::move(data);
+    batched = true;
+  }
 
   void upload(const MeshData& data) {
     release();
@@ -202,26 +214,61 @@ struct Renderer::Impl {
   // with or without shadows (bit 0) and local lights (bit 1).
   struct LitProgram {
     GLuint program = 0;
-    GLint model, normalMatrix, viewProjection, color, emission, ambient, toSun, sunColor, shadowMatrix,
-        shadowOffset, shadowMap, localCount, localPosition, localColor, localDirection, cameraPosition,
-        fogColor, fogDensity, texture, textureTransform, textured;
+    GLint model, normalMatrix, viewProjection, ambient, toSun, sunColor, shadowMatrix, shadowOffset,
+        shadowMap, localCount, localPosition, localColor, localDirection, cameraPosition, fogColor,
+        fogDensity, texture, textureTransform, textured;
   };
   std::array<LitProgram, 4> lits{};
+  LitProgram makeLit(const char* fragment, const std::string& defines, const char* name) const {
+    LitProgram l;
+    l.program = buildProgram(settings.dialect, shaders::litVertex, fragment, name, defines);
+    const auto at = [&](const char* uniform) { return glGetUniformLocation(l.program, uniform); };
+    l.model = at("uModel");
+    l.normalMatrix = at("uNormalMatrix");
+    l.viewProjection = at("uViewProjection");
+    l.ambient = at("uAmbient");
+    l.toSun = at("uToSun");
+    l.sunColor = at("uSunColor");
+    l.shadowMatrix = at("uShadowMatrix");
+    l.shadowOffset = at("uShadowOffset");
+    l.shadowMap = at("uShadowMap");
+    l.localCount = at("uLocalCount");
+    l.localPosition = at("uLocalPosition");
+    l.localColor = at("uLocalColor");
+    l.localDirection = at("uLocalDirection");
+    l.cameraPosition = at("uCameraPosition");
+    l.fogColor = at("uFogColor");
+    l.fogDensity = at("uFogDensity");
+    l.texture = at("uTexture");
+    l.textureTransform = at("uTextureTransform");
+    l.textured = at("uTextured");
+    return l;
+  }
   GLuint depth = 0, ui = 0;
   GLint depthMatrix = -1;
   GLint uiScreenSize = -1, uiAtlas = -1, uiImage = -1;
   GLuint whiteTexture = 0;  // an image whose texture cannot be read shows its colour
 
   GpuMesh box, cylinder, sphere, planeMesh;
-  std::vector<CapsuleMesh> capsules;
-  std::vector<FieldMesh> fields;
+  // Deques: items of the frame point into them while more are added.
+  std::deque<CapsuleMesh> capsules;
+  std::deque<FieldMesh> fields;
   const Scene* fieldScene = nullptr;
 
+  // The sun's depth map (16-bit depth: half the memory a look-up walks).
   GLuint shadowFbo = 0, shadowTexture = 0;
   GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
   int sceneWidth = 0, sceneHeight = 0;
   // Where the finished frame goes: the window (0) or an image's framebuffer.
   GLuint outputFbo = 0;
+
+  // GL buffers of the frame's batches: one set a texture batch, and the casters'.
+  struct StreamBuffers {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+  };
+  std::vector<StreamBuffers> batchBuffers;
+  StreamBuffers casterBuffers;
+  FrameBatches batches;
 
   GLuint uiVao = 0, uiVbo = 0, atlasTexture = 0;
   std::size_t uiCapacity = 0;
@@ -229,6 +276,7 @@ struct Renderer::Impl {
 
   // This frame's gathering, kept between frames for its storage.
   std::vector<DrawItem> items;
+  std::vector<const DrawItem*> alone;  // large meshes drawn with their own buffers
   const Camera* camera = nullptr;
   const Object* cameraFallback = nullptr;
   const Light* sun = nullptr;
@@ -245,30 +293,7 @@ struct Renderer::Impl {
       const std::string defines = "#define SHADOWS " + std::to_string(variant & 1) +
                                   "\n#define LOCAL_LIGHTS " +
                                   std::to_string(variant & 2 ? shaders::maxLocalLights : 0) + "\n";
-      LitProgram& l = lits[variant];
-      l.program = buildProgram(settings.dialect, shaders::litVertex, shaders::litFragment, "lit", defines);
-      const auto at = [&](const char* name) { return glGetUniformLocation(l.program, name); };
-      l.model = at("uModel");
-      l.normalMatrix = at("uNormalMatrix");
-      l.viewProjection = at("uViewProjection");
-      l.color = at("uColor");
-      l.emission = at("uEmission");
-      l.ambient = at("uAmbient");
-      l.toSun = at("uToSun");
-      l.sunColor = at("uSunColor");
-      l.shadowMatrix = at("uShadowMatrix");
-      l.shadowOffset = at("uShadowOffset");
-      l.shadowMap = at("uShadowMap");
-      l.localCount = at("uLocalCount");
-      l.localPosition = at("uLocalPosition");
-      l.localColor = at("uLocalColor");
-      l.localDirection = at("uLocalDirection");
-      l.cameraPosition = at("uCameraPosition");
-      l.fogColor = at("uFogColor");
-      l.fogDensity = at("uFogDensity");
-      l.texture = at("uTexture");
-      l.textureTransform = at("uTextureTransform");
-      l.textured = at("uTextured");
+      lits[variant] = makeLit(shaders::litFragment, defines, "lit");
     }
     depth = buildProgram(settings.dialect, shaders::depthVertex, shaders::depthFragment, "shadow depth");
     ui = buildProgram(settings.dialect, shaders::interfaceVertex, shaders::interfaceFragment, "interface");
@@ -277,18 +302,67 @@ struct Renderer::Impl {
     uiAtlas = glGetUniformLocation(ui, "uAtlas");
     uiImage = glGetUniformLocation(ui, "uImage");
 
-    box.upload(makeBoxMesh());
-    cylinder.upload(makeCylinderMesh(24));
-    sphere.upload(makeSphereMesh(16, 24));
-    planeMesh.upload(makePlaneMesh());
+    box.uploadBatched(makeBoxMesh());
+    cylinder.uploadBatched(makeCylinderMesh(24));
+    sphere.uploadBatched(makeSphereMesh(16, 24));
+    planeMesh.uploadBatched(makePlaneMesh());
     createShadowMap();
     createInterfaceBuffers();
+    casterBuffers = makeStream(false);
     items.reserve(256);
-    capsules.reserve(8);
-    fields.reserve(4);
+  }
+
+  StreamBuffers makeStream(bool lit) {
+    StreamBuffers b;
+    glGenVertexArrays(1, &b.vao);
+    glGenBuffers(1, &b.vbo);
+    glGenBuffers(1, &b.ibo);
+    glBindVertexArray(b.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+    if (lit) {
+      const auto stride = static_cast<GLsizei>(sizeof(BatchVertex));
+      const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, normal)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, uv)));
+      glEnableVertexAttribArray(3);
+      glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, color)));
+      glEnableVertexAttribArray(4);
+      glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(BatchVertex, emission)));
+    } else {
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+    }
+    glBindVertexArray(0);
+    return b;
+  }
+
+  static void releaseStream(StreamBuffers& b) {
+    if (b.vao) glDeleteVertexArrays(1, &b.vao);
+    if (b.vbo) glDeleteBuffers(1, &b.vbo);
+    if (b.ibo) glDeleteBuffers(1, &b.ibo);
+    b = {};
+  }
+
+  // Fresh stores each frame, so the driver need not wait for last frame's draws.
+  template <typename Vertex>
+  static void stream(const StreamBuffers& b, const std::vector<Vertex>& vertices,
+                     const std::vector<std::uint32_t>& indices) {
+    glBindVertexArray(b.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STREAM_DRAW);
   }
 
   ~Impl() {
+    for (auto& b : batchBuffers) releaseStream(b);
+    releaseStream(casterBuffers);
     for (GpuMesh* m : {&box, &cylinder, &sphere, &planeMesh}) m->release();
     for (auto& c : capsules) c.mesh.release();
     for (auto& f : fields) f.mesh.release();
@@ -307,8 +381,8 @@ struct Renderer::Impl {
   void createShadowMap() {
     glGenTextures(1, &shadowTexture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, settings.shadowMapSize, settings.shadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, settings.shadowMapSize, settings.shadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -414,7 +488,7 @@ struct Renderer::Impl {
     for (auto& c : capsules)
       if (c.heightKey == key) return c.mesh;
     capsules.push_back({key, {}});
-    capsules.back().mesh.upload(makeCapsuleMesh(static_cast<float>(key) / 100.0f, 12, 20));
+    capsules.back().mesh.uploadBatched(makeCapsuleMesh(static_cast<float>(key) / 100.0f, 12, 20));
     return capsules.back().mesh;
   }
 
@@ -595,21 +669,90 @@ struct Renderer::Impl {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
+    glUniformMatrix4fv(depthMatrix, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     for (const auto& item : items) {
       if (!item.castShadows) continue;
       const Vec3 c = Vec3(lightView * glm::vec4(item.center, 1)) - boxCenterLight;
       if (std::abs(c.x) > halfWidth + item.radius || std::abs(c.y) > halfWidth + item.radius) continue;
+      ++stats.shadowCasters;
+      if (item.mesh->batched) {
+        batches.addCaster(item.mesh->source, item.model);
+        continue;
+      }
       const glm::mat4 m = lightViewProjection * item.model;
       glUniformMatrix4fv(depthMatrix, 1, GL_FALSE, glm::value_ptr(m));
       glBindVertexArray(item.mesh->vao);
       glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-      ++stats.shadowCasters;
+      glUniformMatrix4fv(depthMatrix, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     }
+    if (!batches.casterIndices().empty()) {
+      stream(casterBuffers, batches.casterPositions(), batches.casterIndices());
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batches.casterIndices().size()), GL_UNSIGNED_INT,
+                     nullptr);
+    }
+    glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  void bindSurfaceTexture(const LitProgram& lit, GLuint texture, glm::vec4 transform) {
+    glUniform1i(lit.textured, texture ? 1 : 0);
+    glUniform4fv(lit.textureTransform, 1, glm::value_ptr(transform));
+    if (texture) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, texture);
+    }
+  }
+
+  // A large mesh with its own buffers; colour and emission as constant attributes.
+  void drawAlone(const LitProgram& lit, const DrawItem& item) {
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    bindSurfaceTexture(lit, item.surface.texture, item.surface.textureTransform);
+    glVertexAttrib3fv(3, glm::value_ptr(item.surface.color));
+    glVertexAttrib3fv(4, glm::value_ptr(item.surface.emission));
+    glBindVertexArray(item.mesh->vao);
+    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+  }
+
+  void uploadBatches() {
+    const auto& all = batches.batches();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      stats.vertices += static_cast<int>(all[i].vertices.size());
+      if (all[i].indices.empty()) continue;
+      if (batchBuffers.size() <= i) batchBuffers.push_back(makeStream(true));
+      stream(batchBuffers[i], all[i].vertices, all[i].indices);
+    }
+  }
+
+  // The frame's small meshes, already in world space: one draw a texture.
+  void drawBatches(const LitProgram& lit) {
+    const glm::mat4 identity(1);
+    const glm::mat3 identity3(1);
+    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+    const auto& all = batches.batches();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (all[i].indices.empty()) continue;
+      bindSurfaceTexture(lit, all[i].texture, glm::vec4(1, 1, 0, 0));
+      glBindVertexArray(batchBuffers[i].vao);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(all[i].indices.size()), GL_UNSIGNED_INT, nullptr);
+    }
+  }
+
+  // Everything visible. The small parts go first, so the ground under them
+  // fails the depth test before it is shaded instead of being shaded and
+  // drawn over.
+  void drawView(const LitProgram& lit) {
+    uploadBatches();
+    drawBatches(lit);
+    for (const DrawItem* item : alone) drawAlone(lit, *item);
+    glBindVertexArray(0);
   }
 
   void renderFrame(Scene& scene, Vec2 size) {
     stats = {};
+    batches.clear();
     const int outWidth = std::max(1, static_cast<int>(size.x));
     const int outHeight = std::max(1, static_cast<int>(size.y));
     gather(scene);
@@ -716,28 +859,22 @@ struct Renderer::Impl {
     glUniform1f(litU.fogDensity, env.fogDensity);
 
     const Frustum frustum(viewProjection);
+    alone.clear();
     for (const auto& item : items) {
       if (!frustum.touchesSphere(item.center, item.radius)) {
         ++stats.culled;
         continue;
       }
-      const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-      glUniformMatrix4fv(litU.model, 1, GL_FALSE, glm::value_ptr(item.model));
-      glUniformMatrix3fv(litU.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-      const Surface& surface = item.surface;
-      glUniform3fv(litU.color, 1, glm::value_ptr(surface.color));
-      glUniform3fv(litU.emission, 1, glm::value_ptr(surface.emission));
-      glUniform1i(litU.textured, surface.texture ? 1 : 0);
-      if (surface.texture) {
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, surface.texture);
-        glUniform4fv(litU.textureTransform, 1, glm::value_ptr(surface.textureTransform));
-      }
-      glBindVertexArray(item.mesh->vao);
-      glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
       ++stats.drawn;
+      const Surface& surface = item.surface;
+      if (item.mesh->batched) {
+        batches.add(item.mesh->source, item.model, surface.texture, surface.textureTransform, surface.color,
+                    surface.emission);
+        continue;
+      }
+      alone.push_back(&item);
     }
-    glBindVertexArray(0);
+    drawView(litU);
 
     if (scaled) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);

@@ -36,6 +36,7 @@ struct RenderStats {
   int drawn = 0;          // scene meshes drawn in the main pass
   int culled = 0;         // scene meshes left out as outside the view
   int shadowCasters = 0;  // meshes drawn into the shadow map
+  int vertices = 0;       // scene vertices of the main pass
   int interfaceVertices = 0;
 };
 

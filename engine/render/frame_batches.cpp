@@ -1,0 +1,48 @@
+#include "engine/render/frame_batches.h"
+
+namespace engine {
+
+void FrameBatches::clear() {
+  for (std::size_t i = 0; i < used_; ++i) {
+    batches_[i].vertices.clear();
+    batches_[i].indices.clear();
+  }
+  used_ = 0;
+  casterPositions_.clear();
+  casterIndices_.clear();
+}
+
+FrameBatches::Batch& FrameBatches::batchFor(unsigned texture) {
+  for (std::size_t i = 0; i < used_; ++i)
+    if (batches_[i].texture == texture) return batches_[i];
+  if (used_ == batches_.size()) batches_.emplace_back();
+  Batch& batch = batches_[used_++];
+  batch.texture = texture;
+  return batch;
+}
+
+void FrameBatches::add(const MeshData& mesh, const glm::mat4& model, unsigned texture,
+                       glm::vec4 textureTransform, Vec3 color, Vec3 emission) {
+  Batch& batch = batchFor(texture);
+  const auto base = static_cast<std::uint32_t>(batch.vertices.size());
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+  const Vec2 scale(textureTransform.x, textureTransform.y), offset(textureTransform.z, textureTransform.w);
+  for (const MeshData::Vertex& v : mesh.vertices) {
+    BatchVertex& out = batch.vertices.emplace_back();
+    out.position = Vec3(model * glm::vec4(v.position, 1));
+    out.normal = normalMatrix * v.normal;
+    out.uv = v.uv * scale + offset;
+    out.color = color;
+    out.emission = emission;
+  }
+  for (const std::uint32_t index : mesh.indices) batch.indices.push_back(base + index);
+}
+
+void FrameBatches::addCaster(const MeshData& mesh, const glm::mat4& model) {
+  const auto base = static_cast<std::uint32_t>(casterPositions_.size());
+  for (const MeshData::Vertex& v : mesh.vertices)
+    casterPositions_.push_back(Vec3(model * glm::vec4(v.position, 1)));
+  for (const std::uint32_t index : mesh.indices) casterIndices_.push_back(base + index);
+}
+
+}  // namespace engine
