@@ -24,9 +24,11 @@ struct RendererSettings {
   // The scene is drawn into a framebuffer this fraction of the output size and
   // scaled up; the interface is always drawn at full size.
   float renderScale = 1;
-  int shadowMapSize = 1024;
+  // 512 texels over the 48 m square the default distance covers: about
+  // 9 cm a texel, and a map small enough for a software rasteriser's caches.
+  int shadowMapSize = 512;
   // Metres of the view ahead of the camera that receive sun shadows.
-  float shadowDistance = 70;
+  float shadowDistance = 40;
   // Where material textures are read from.
   std::filesystem::path contentDir{};
 };
