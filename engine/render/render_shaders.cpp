@@ -11,9 +11,9 @@ std::string withVersion(ShaderDialect dialect, const char* body, const std::stri
 
 // Colour and emission come with each vertex (batched meshes of many
 // surfaces share a draw). The sun, the ambient light, the fog and the
-// shadow-map position are worked out per vertex; a fragment only looks up its texture and its shadow (and
-// the local lights, which need the distance per pixel). On a software
-// rasteriser the fragments are where the time goes.
+// shadow-map position are worked out per vertex and folded into as few
+// values as a pixel needs: on a software rasteriser every pixel pays for
+// each interpolated value and each texture look-up.
 const char* const litVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -30,33 +30,33 @@ uniform vec3 uSunColor;     // colour times intensity; black without a sun
 uniform mat4 uShadowMatrix; // world to shadow-map texture space
 uniform float uShadowOffset;  // world metres along the normal before the look-up
 uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec2 vUv;
-out vec3 vColor;
-out vec3 vEmission;
-out vec3 vAmbient;  // light that shadows do not take away
-out vec3 vSun;      // the sun's light where it is not shadowed
-out vec3 vShadow;   // shadow-map position and depth
-out float vFog;     // 1 clear .. 0 all fog
+out vec3 vBase;    // colour lit by the ambient light, through the fog
+out vec3 vSun;     // colour lit by the sun where it is not shadowed, through the fog
+out vec3 vAdded;   // emission through the fog, plus the fog's own colour
+out vec3 vShadow;  // shadow-map position and depth
 #if LOCAL_LIGHTS
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vAlbedo;  // colour through the fog, for the local lights
 #endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vec3 n = normalize(uNormalMatrix * aNormal);
+  float d = length(world.xyz - uCameraPosition) * uFogDensity;
+  float clear = exp(-d * d);  // 1 no fog .. 0 all fog
   vUv = aUv * uTextureTransform.xy + uTextureTransform.zw;
-  vColor = aColor;
-  vEmission = aEmission;
-  vAmbient = uAmbient * (0.8 + 0.2 * n.y);
-  vSun = uSunColor * max(dot(n, uToSun), 0.0);
+  vBase = aColor * uAmbient * (0.8 + 0.2 * n.y) * clear;
+  vSun = aColor * uSunColor * max(dot(n, uToSun), 0.0) * clear;
+  vAdded = aEmission * clear + uFogColor * (1.0 - clear);
   vec4 s = uShadowMatrix * vec4(world.xyz + n * uShadowOffset, 1.0);
   vShadow = s.xyz / s.w;
-  float d = length(world.xyz - uCameraPosition) * uFogDensity;
-  vFog = exp(-d * d);
 #if LOCAL_LIGHTS
   vWorld = world.xyz;
   vNormal = n;
+  vAlbedo = aColor * clear;
 #endif
   gl_Position = uViewProjection * world;
 }
@@ -64,15 +64,14 @@ void main() {
 
 const char* const litFragment = R"(
 in vec2 vUv;
-in vec3 vColor;
-in vec3 vEmission;
-in vec3 vAmbient;
+in vec3 vBase;
 in vec3 vSun;
+in vec3 vAdded;
 in vec3 vShadow;
-in float vFog;
 #if LOCAL_LIGHTS
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vAlbedo;
 #endif
 out vec4 fragColor;
 
@@ -83,7 +82,6 @@ uniform int uLocalCount;
 uniform vec4 uLocalPosition[4];   // xyz, w: range
 uniform vec4 uLocalColor[4];      // rgb colour times intensity
 uniform vec4 uLocalDirection[4];  // xyz spot direction, w: cos of the half cone (-2 for a point light)
-uniform vec3 uFogColor;
 
 // One look-up: the map's linear compare filter blends the four nearest
 // depth tests, which is soft enough and costs a quarter of four taps on a
@@ -99,8 +97,8 @@ float sunVisibility() {
 }
 
 void main() {
-  vec3 light = vAmbient;
-  if (vSun.r + vSun.g + vSun.b > 0.0) light += vSun * sunVisibility();
+  vec3 lit = vBase;
+  if (vSun.r + vSun.g + vSun.b > 0.0) lit += vSun * sunVisibility();
 #if LOCAL_LIGHTS
   vec3 n = normalize(vNormal);
   for (int i = 0; i < LOCAL_LIGHTS; ++i) {
@@ -115,12 +113,11 @@ void main() {
       float along = dot(-l, uLocalDirection[i].xyz);
       amount *= smoothstep(cosHalf, mix(cosHalf, 1.0, 0.25), along);
     }
-    light += uLocalColor[i].rgb * amount;
+    lit += vAlbedo * uLocalColor[i].rgb * amount;
   }
 #endif
-  vec3 albedo = uTextured ? vColor * texture(uTexture, vUv).rgb : vColor;
-  vec3 color = albedo * light + vEmission;
-  fragColor = vec4(mix(uFogColor, color, vFog), 1.0);
+  vec3 color = uTextured ? lit * texture(uTexture, vUv).rgb : lit;
+  fragColor = vec4(color + vAdded, 1.0);
 }
 )";
 
