@@ -17,6 +17,8 @@ class Keyboard {
 
   bool wentDown(std::string_view key) const;
   bool held(std::string_view key) const;
+  // No key is held and none went down this frame.
+  bool idle() const { return wentDown_.empty() && held_.empty(); }
 
  private:
   std::vector<std::string> wentDown_;

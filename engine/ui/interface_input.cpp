@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/input/keyboard.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/key_target.h"
 #include "engine/ui/pointer_target.h"
@@ -103,6 +104,11 @@ void InterfaceInput::dispatch(Scene& scene, std::span<const Touch> touches, Vec2
 }
 
 void InterfaceInput::dispatchKeys(Scene& scene, const Keyboard& keyboard) {
+  // With no key down now or in the last dispatch, no target has anything to
+  // press or release: the walk over the scene is skipped.
+  const bool idle = keyboard.idle();
+  if (idle && keyboardWasIdle_) return;
+  keyboardWasIdle_ = idle;
   keyTargets_.clear();
   for (Object* root : scene.roots()) collectKeyTargets(*root);
   // Objects are destroyed only between frames, so every entry stays valid for

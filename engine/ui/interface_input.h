@@ -92,6 +92,7 @@ class InterfaceInput {
   // Reused by hitTest so a touch costs no allocation once it has grown.
   mutable std::vector<CanvasEntry> canvases_;
   // Reused by dispatchKeys, so a frame's keys cost no allocation either.
+  bool keyboardWasIdle_ = true;
   std::vector<KeyEntry> keyTargets_;
 };
 
