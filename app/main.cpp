@@ -35,12 +35,13 @@ struct Options {
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> contentDir;
   std::optional<long> frames;
+  float renderScale = 1;
 };
 
 // A window when one can be shown: a display, or a video driver named in the
 // environment (SDL's offscreen driver renders without one).
 std::unique_ptr<engine::WindowPresenter> openWindow(engine::Log& log, const std::filesystem::path& content,
-                                                    bool sound) {
+                                                    bool sound, float renderScale) {
   const bool display =
       std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
   if (!display) {
@@ -49,7 +50,8 @@ std::unique_ptr<engine::WindowPresenter> openWindow(engine::Log& log, const std:
   }
   try {
     return std::make_unique<engine::WindowPresenter>(
-        log, engine::WindowPresenter::Settings{.sound = sound, .contentDir = content});
+        log,
+        engine::WindowPresenter::Settings{.renderScale = renderScale, .sound = sound, .contentDir = content});
   } catch (const std::exception& e) {
     log.warning("no window: {}; running headless", e.what());
     return nullptr;
@@ -71,7 +73,7 @@ int runScripts(const Options& options, const engine::Registry& registry,
   windowLog.setConsoleLevel(engine::LogLevel::warning);
   std::unique_ptr<engine::WindowPresenter> window;
   if (options.window) {
-    window = openWindow(windowLog, content, /*sound=*/false);
+    window = openWindow(windowLog, content, /*sound=*/false, options.renderScale);
     if (!window) std::cerr << "heavyhaul: no window can be opened; scripts run headless\n";
   }
   engine::scenario::ScenarioRunner runner(
@@ -86,7 +88,7 @@ int runScripts(const Options& options, const engine::Registry& registry,
 int runGame(const Options& options, const engine::Registry& registry, const std::filesystem::path& content) {
   engine::Log log;
   std::unique_ptr<engine::WindowPresenter> window;
-  if (!options.headless) window = openWindow(log, content, /*sound=*/true);
+  if (!options.headless) window = openWindow(log, content, /*sound=*/true, options.renderScale);
   engine::HeadlessPlatform headless(log);
   engine::DesktopPlatform desktop(log);
   engine::Platform& platform = options.headless ? static_cast<engine::Platform&>(headless) : desktop;
@@ -133,6 +135,9 @@ int main(int argc, char** argv) {
   cli.add_option("--content", options.contentDir, "another content folder");
   cli.add_option("--frames", options.frames, "run this many frames, then quit")
       ->check(CLI::NonNegativeNumber);
+  cli.add_option("--render-scale", options.renderScale,
+                 "draw the scene at this fraction of the window's resolution (weak devices)")
+      ->check(CLI::Range(0.25f, 1.0f));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -8,6 +8,11 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 "$game" --frames many >/dev/null 2>"$work/err"
 [ $? -eq 2 ] || fail "bad --frames: expected exit 2"
+for scale in 2 0 -1 half; do
+  "$game" --headless --frames 1 --render-scale "$scale" >/dev/null 2>&1
+  [ $? -eq 2 ] || fail "--render-scale $scale: expected exit 2"
+done
+"$game" --headless --frames 1 --render-scale 0.5 >/dev/null 2>&1 || fail "--render-scale 0.5: expected to run"
 "$game" --no-such-flag >/dev/null 2>&1
 [ $? -eq 2 ] || fail "unknown flag: expected exit 2"
 "$game" --help >"$work/out" 2>&1
