@@ -257,6 +257,7 @@ struct Renderer::Impl {
 
   // The sun's depth map (16-bit depth: half the memory a look-up walks).
   GLuint shadowFbo = 0, shadowTexture = 0;
+  int shadowMapTexels = 0;
   GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
   int sceneWidth = 0, sceneHeight = 0;
   // Where the finished frame goes: the window (0) or an image's framebuffer.
@@ -378,10 +379,21 @@ struct Renderer::Impl {
     glDeleteProgram(ui);
   }
 
+  // The map's texels a side: fewer at a reduced render scale, so shadows
+  // keep their detail relative to the pixels they fall on.
+  int shadowSize() const {
+    return std::max(128, static_cast<int>(
+                             std::lround(static_cast<float>(settings.shadowMapSize) * settings.renderScale)));
+  }
+
   void createShadowMap() {
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+    shadowFbo = shadowTexture = 0;
+    shadowMapTexels = shadowSize();
     glGenTextures(1, &shadowTexture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, settings.shadowMapSize, settings.shadowMapSize, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowMapTexels, shadowMapTexels, 0,
                  GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -659,7 +671,7 @@ struct Renderer::Impl {
   void drawShadowMap(const glm::mat4& lightViewProjection, Vec3 boxCenterLight, float halfWidth,
                      const glm::mat4& lightView) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, settings.shadowMapSize, settings.shadowMapSize);
+    glViewport(0, 0, shadowMapTexels, shadowMapTexels);
     // The pass sets its own depth state: it may be the first thing drawn on this context.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -792,7 +804,8 @@ struct Renderer::Impl {
     const Vec3 up = std::abs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     const glm::mat4 lightView = glm::lookAtLH(Vec3(0), -toSun, up);
     Vec3 centerLight = Vec3(lightView * glm::vec4(focus, 1));
-    const float texel = 2 * half / static_cast<float>(settings.shadowMapSize);
+    if (shadowMapTexels != shadowSize()) createShadowMap();
+    const float texel = 2 * half / static_cast<float>(shadowMapTexels);
     centerLight.x = std::floor(centerLight.x / texel) * texel;  // steady edges as the view moves
     centerLight.y = std::floor(centerLight.y / texel) * texel;
     const float depthRange = 300;

@@ -26,6 +26,7 @@ struct RendererSettings {
   float renderScale = 1;
   // 512 texels over the 48 m square the default distance covers: about
   // 9 cm a texel, and a map small enough for a software rasteriser's caches.
+  // A reduced render scale reduces it in step.
   int shadowMapSize = 512;
   // Metres of the view ahead of the camera that receive sun shadows.
   float shadowDistance = 40;
