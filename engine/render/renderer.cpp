@@ -255,8 +255,19 @@ struct Renderer::Impl {
   std::deque<FieldMesh> fields;
   const Scene* fieldScene = nullptr;
 
-  // The sun's depth map (16-bit depth: half the memory a look-up walks).
-  GLuint shadowFbo = 0, shadowTexture = 0;
+  // Two sun depth maps in turn (16-bit depth: half the memory a look-up
+  // walks). A frame draws one and samples the one drawn the frame before, so
+  // it never waits for the rasteriser to finish the map it has only just
+  // asked for: on a software rasteriser that wait is a large part of the
+  // frame. Shadows are therefore one frame behind their casters.
+  struct ShadowMap {
+    GLuint fbo = 0, texture = 0;
+    glm::mat4 worldToMap{1};  // world to the map's texture space, as drawn
+    float offset = 0;         // normal offset of its look-ups, metres
+    bool drawn = false;
+  };
+  std::array<ShadowMap, 2> shadowMaps{};
+  std::size_t shadowTurn = 0;  // the map this frame draws
   int shadowMapTexels = 0;
   GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
   int sceneWidth = 0, sceneHeight = 0;
@@ -307,7 +318,7 @@ struct Renderer::Impl {
     cylinder.uploadBatched(makeCylinderMesh(24));
     sphere.uploadBatched(makeSphereMesh(16, 24));
     planeMesh.uploadBatched(makePlaneMesh());
-    createShadowMap();
+    createShadowMaps();
     createInterfaceBuffers();
     casterBuffers = makeStream(false);
     items.reserve(256);
@@ -367,8 +378,7 @@ struct Renderer::Impl {
     for (GpuMesh* m : {&box, &cylinder, &sphere, &planeMesh}) m->release();
     for (auto& c : capsules) c.mesh.release();
     for (auto& f : fields) f.mesh.release();
-    glDeleteFramebuffers(1, &shadowFbo);
-    glDeleteTextures(1, &shadowTexture);
+    releaseShadowMaps();
     releaseSceneTarget();
     glDeleteVertexArrays(1, &uiVao);
     glDeleteBuffers(1, &uiVbo);
@@ -386,29 +396,37 @@ struct Renderer::Impl {
                              std::lround(static_cast<float>(settings.shadowMapSize) * settings.renderScale)));
   }
 
-  void createShadowMap() {
-    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-    if (shadowTexture) glDeleteTextures(1, &shadowTexture);
-    shadowFbo = shadowTexture = 0;
+  void releaseShadowMaps() {
+    for (ShadowMap& map : shadowMaps) {
+      if (map.fbo) glDeleteFramebuffers(1, &map.fbo);
+      if (map.texture) glDeleteTextures(1, &map.texture);
+      map = {};
+    }
+  }
+
+  void createShadowMaps() {
+    releaseShadowMaps();
     shadowMapTexels = shadowSize();
-    glGenTextures(1, &shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowMapTexels, shadowMapTexels, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-      throw RenderError("the shadow map framebuffer is incomplete");
+    for (ShadowMap& map : shadowMaps) {
+      glGenTextures(1, &map.texture);
+      glBindTexture(GL_TEXTURE_2D, map.texture);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowMapTexels, shadowMapTexels, 0,
+                   GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+      glGenFramebuffers(1, &map.fbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.texture, 0);
+      const GLenum none = GL_NONE;
+      glDrawBuffers(1, &none);
+      glReadBuffer(GL_NONE);
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw RenderError("the shadow map framebuffer is incomplete");
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
@@ -655,6 +673,7 @@ struct Renderer::Impl {
       for (auto& f : fields) f.mesh.release();
       fields.clear();
       fieldScene = &scene;
+      for (ShadowMap& map : shadowMaps) map.drawn = false;
     }
     items.clear();
     camera = nullptr;
@@ -668,9 +687,9 @@ struct Renderer::Impl {
 
   // Drawing -------------------------------------------------------------------
 
-  void drawShadowMap(const glm::mat4& lightViewProjection, Vec3 boxCenterLight, float halfWidth,
-                     const glm::mat4& lightView) {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  void drawShadowMap(const ShadowMap& map, const glm::mat4& lightViewProjection, Vec3 boxCenterLight,
+                     float halfWidth, const glm::mat4& lightView) {
+    glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
     glViewport(0, 0, shadowMapTexels, shadowMapTexels);
     // The pass sets its own depth state: it may be the first thing drawn on this context.
     glEnable(GL_DEPTH_TEST);
@@ -762,6 +781,22 @@ struct Renderer::Impl {
     glBindVertexArray(0);
   }
 
+  // Draws this frame's map and returns the one to sample: last frame's,
+  // or this one when there is none yet.
+  const ShadowMap& drawShadows(const glm::mat4& lightViewProjection, Vec3 boxCenterLight, float halfWidth,
+                               const glm::mat4& lightView, float texel) {
+    ShadowMap& now = shadowMaps[shadowTurn];
+    const ShadowMap& before = shadowMaps[1 - shadowTurn];
+    drawShadowMap(now, lightViewProjection, boxCenterLight, halfWidth, lightView);
+    const glm::mat4 toTexture =
+        glm::translate(glm::mat4(1), Vec3(0.5f)) * glm::scale(glm::mat4(1), Vec3(0.5f));
+    now.worldToMap = toTexture * lightViewProjection;
+    now.offset = texel * 1.5f;
+    now.drawn = true;
+    shadowTurn = 1 - shadowTurn;
+    return before.drawn ? before : now;
+  }
+
   void renderFrame(Scene& scene, Vec2 size) {
     stats = {};
     batches.clear();
@@ -804,7 +839,7 @@ struct Renderer::Impl {
     const Vec3 up = std::abs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     const glm::mat4 lightView = glm::lookAtLH(Vec3(0), -toSun, up);
     Vec3 centerLight = Vec3(lightView * glm::vec4(focus, 1));
-    if (shadowMapTexels != shadowSize()) createShadowMap();
+    if (shadowMapTexels != shadowSize()) createShadowMaps();
     const float texel = 2 * half / static_cast<float>(shadowMapTexels);
     centerLight.x = std::floor(centerLight.x / texel) * texel;  // steady edges as the view moves
     centerLight.y = std::floor(centerLight.y / texel) * texel;
@@ -814,7 +849,8 @@ struct Renderer::Impl {
                         centerLight.y + half, centerLight.z - depthRange, centerLight.z + depthRange);
     const glm::mat4 lightViewProjection = lightProjection * lightView;
     const bool shadows = glm::length(sunColor) > 0;
-    if (shadows) drawShadowMap(lightViewProjection, centerLight, half, lightView);
+    const ShadowMap& sampled =
+        shadows ? drawShadows(lightViewProjection, centerLight, half, lightView, texel) : shadowMaps[0];
 
     // The scene.
     const bool scaled = settings.renderScale < 0.999f;
@@ -846,12 +882,10 @@ struct Renderer::Impl {
     glUniform3fv(litU.ambient, 1, glm::value_ptr(rgb(env.ambient)));
     glUniform3fv(litU.toSun, 1, glm::value_ptr(toSun));
     glUniform3fv(litU.sunColor, 1, glm::value_ptr(sunColor));
-    const glm::mat4 toTexture =
-        glm::translate(glm::mat4(1), Vec3(0.5f)) * glm::scale(glm::mat4(1), Vec3(0.5f));
-    glUniformMatrix4fv(litU.shadowMatrix, 1, GL_FALSE, glm::value_ptr(toTexture * lightViewProjection));
-    glUniform1f(litU.shadowOffset, texel * 1.5f);
+    glUniformMatrix4fv(litU.shadowMatrix, 1, GL_FALSE, glm::value_ptr(sampled.worldToMap));
+    glUniform1f(litU.shadowOffset, sampled.offset);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, sampled.texture);
     glUniform1i(litU.shadowMap, 0);
     glUniform1i(litU.texture, 1);
     std::array<glm::vec4, shaders::maxLocalLights> positions{}, colors{}, directions{};

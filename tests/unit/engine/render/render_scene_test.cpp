@@ -56,6 +56,32 @@ TEST_F(RendererTest, TheSunCastsShadows) {
   EXPECT_GT(renderer.stats().shadowCasters, 0);
 }
 
+// Each frame samples the sun map drawn the frame before (the first frame its
+// own), so a shadow follows its caster one frame late.
+TEST_F(RendererTest, ShadowsFollowTheirCastersAFrameLate) {
+  Object& eye = camera({0, 6, 0}, {25, 0, 0});
+  plainLighting(kSky, {0.2f, 0.2f, 0.2f, 1});
+  mesh(MeshRenderer::plane, {0, 0, 0}, {400, 1, 400}, kGrass);
+  MeshRenderer& box = mesh(MeshRenderer::box, {0, 3, 12}, {2, 2, 2}, {1, 1, 1, 1});
+  Renderer renderer;
+  const Camera& cam = *eye.find<Camera>();
+  Vec2 first{0}, second{0};
+  ASSERT_TRUE(cam.worldToScreen({0, 0, 12}, Vec2(kWidth, kHeight), first));
+  ASSERT_TRUE(cam.worldToScreen({4, 0, 12}, Vec2(kWidth, kHeight), second));
+  const auto shaded = [&](Vec2 at) {
+    return pixelAt(static_cast<int>(at.x), static_cast<int>(at.y))[1] < 80;
+  };
+  draw(renderer);
+  EXPECT_TRUE(shaded(first));
+  box.object().setPosition({4, 3, 12});
+  draw(renderer);
+  EXPECT_TRUE(shaded(first));
+  EXPECT_FALSE(shaded(second));
+  draw(renderer);
+  EXPECT_FALSE(shaded(first));
+  EXPECT_TRUE(shaded(second));
+}
+
 // Objects with colliders and wheels but no mesh still show: a machine's box
 // in its tag's colour, wheels dark, a height field as brownish ground; a
 // MeshRenderer on the object takes over from its collider.
