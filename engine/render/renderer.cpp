@@ -20,6 +20,7 @@
 #include "engine/physics/wheel.h"
 #include "engine/render/font.h"
 #include "engine/render/frame_batches.h"
+#include "engine/render/gl_resources.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/render_shaders.h"
 #include "engine/render/render_types.h"
@@ -40,101 +41,6 @@ constexpr Vec3 groundColor{0.42f, 0.44f, 0.27f};
 constexpr Vec3 wheelColor{0.07f, 0.07f, 0.07f};
 
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
-
-GLuint compileStage(GLenum stage, const std::string& source, const char* name) {
-  const GLuint shader = glCreateShader(stage);
-  const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    std::array<char, 2048> log{};
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    glDeleteShader(shader);
-    throw RenderError(std::string("the ") + name + " shader does not compile: " + log.data());
-  }
-  return shader;
-}
-
-GLuint buildProgram(ShaderDialect dialect, const char* vertex, const char* fragment, const char* name,
-                    const std::string& defines = {}) {
-  const GLuint vs = compileStage(GL_VERTEX_SHADER, shaders::withVersion(dialect, vertex, defines), name);
-  GLuint fs = 0;
-  try {
-    fs = compileStage(GL_FRAGMENT_SHADER, shaders::withVersion(dialect, fragment, defines), name);
-  } catch (...) {
-    glDeleteShader(vs);
-    throw;
-  }
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    std::array<char, 2048> log{};
-    glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    glDeleteProgram(program);
-    throw RenderError(std::string("the ") + name + " shaders do not link: " + log.data());
-  }
-  return program;
-}
-
-struct GpuMesh {
-  GLuint vao = 0, vbo = 0, ibo = 0;
-  GLsizei indexCount = 0;
-  Vec3 boundsCenter{0};
-  float boundsRadius = 0;
-  // The CPU copy of a small shape, drawn through the frame's batches; large
-  // meshes (height fields) have none and are drawn on their own.
-  MeshData source;
-  bool batched = false;
-
-  void uploadBatched(MeshData data) {
-    upload(data);
-    source = std::move(data);
-    batched = true;
-  }
-
-  void upload(const MeshData& data) {
-    release();
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glGenBuffers(1, &ibo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshData::Vertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex),
-                          reinterpret_cast<const void*>(offsetof(MeshData::Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex),
-                          reinterpret_cast<const void*>(offsetof(MeshData::Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex),
-                          reinterpret_cast<const void*>(offsetof(MeshData::Vertex, uv)));
-    glBindVertexArray(0);
-    indexCount = static_cast<GLsizei>(data.indices.size());
-    boundsCenter = data.boundsCenter;
-    boundsRadius = data.boundsRadius;
-  }
-  void release() {
-    if (vao) glDeleteVertexArrays(1, &vao);
-    if (vbo) glDeleteBuffers(1, &vbo);
-    if (ibo) glDeleteBuffers(1, &ibo);
-    vao = vbo = ibo = 0;
-    indexCount = 0;
-  }
-};
 
 // How a drawn surface looks: its colour, emission and texture.
 struct Surface {
@@ -269,8 +175,7 @@ struct Renderer::Impl {
   std::array<ShadowMap, 2> shadowMaps{};
   std::size_t shadowTurn = 0;  // the map this frame draws
   int shadowMapTexels = 0;
-  GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
-  int sceneWidth = 0, sceneHeight = 0;
+  RenderTarget sceneTarget;  // the reduced-size frame of a render scale below 1
   // Where the finished frame goes: the window (0) or an image's framebuffer.
   GLuint outputFbo = 0;
 
@@ -379,7 +284,7 @@ struct Renderer::Impl {
     for (auto& c : capsules) c.mesh.release();
     for (auto& f : fields) f.mesh.release();
     releaseShadowMaps();
-    releaseSceneTarget();
+    sceneTarget.release();
     glDeleteVertexArrays(1, &uiVao);
     glDeleteBuffers(1, &uiVbo);
     if (atlasTexture) glDeleteTextures(1, &atlasTexture);
@@ -470,34 +375,6 @@ struct Renderer::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  }
-
-  void releaseSceneTarget() {
-    if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
-    if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
-    if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
-    sceneFbo = sceneColor = sceneDepth = 0;
-    sceneWidth = sceneHeight = 0;
-  }
-
-  // The reduced-size framebuffer of a render scale below 1.
-  void ensureSceneTarget(int width, int height) {
-    if (sceneFbo && width == sceneWidth && height == sceneHeight) return;
-    releaseSceneTarget();
-    glGenRenderbuffers(1, &sceneColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glGenRenderbuffers(1, &sceneDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glGenFramebuffers(1, &sceneFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-      throw RenderError("the scaled scene framebuffer is incomplete");
-    sceneWidth = width;
-    sceneHeight = height;
   }
 
   // Gathering -------------------------------------------------------------
@@ -859,8 +736,8 @@ struct Renderer::Impl {
       width = std::max(1, static_cast<int>(std::lround(static_cast<float>(outWidth) * settings.renderScale)));
       height =
           std::max(1, static_cast<int>(std::lround(static_cast<float>(outHeight) * settings.renderScale)));
-      ensureSceneTarget(width, height);
-      glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+      if (!sceneTarget.ensure(width, height)) throw RenderError("the scaled scene framebuffer is incomplete");
+      glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
     } else {
       glBindFramebuffer(GL_FRAMEBUFFER, outputFbo);
     }
@@ -924,7 +801,7 @@ struct Renderer::Impl {
     drawView(litU);
 
     if (scaled) {
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.fbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo);
       glBlitFramebuffer(0, 0, width, height, 0, 0, outWidth, outHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
       glBindFramebuffer(GL_FRAMEBUFFER, outputFbo);
@@ -996,33 +873,21 @@ bool Renderer::renderToImage(Scene& scene, int width, int height, std::vector<st
             " pixels cannot be drawn here (at most " + std::to_string(largest) + " a side)";
     return false;
   }
-  GLuint fbo = 0, color = 0, depthBuffer = 0;
-  glGenRenderbuffers(1, &color);
-  glBindRenderbuffer(GL_RENDERBUFFER, color);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glGenRenderbuffers(1, &depthBuffer);
-  glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  RenderTarget image;
+  const bool complete = image.ensure(width, height);
   if (complete) {
-    impl_->outputFbo = fbo;
+    impl_->outputFbo = image.fbo;
     impl_->renderFrame(scene, Vec2(static_cast<float>(width), static_cast<float>(height)));
     impl_->outputFbo = 0;
     rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, image.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   } else {
     error = "no framebuffer for the image";
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDeleteFramebuffers(1, &fbo);
-  glDeleteRenderbuffers(1, &color);
-  glDeleteRenderbuffers(1, &depthBuffer);
+  image.release();
   return complete;
 }
 
