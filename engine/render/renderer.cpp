@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -16,12 +15,10 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/wheel.h"
 #include "engine/render/font.h"
 #include "engine/render/frame_batches.h"
+#include "engine/render/frame_scene.h"
 #include "engine/render/gl_resources.h"
-#include "engine/render/mesh_data.h"
 #include "engine/render/render_shaders.h"
 #include "engine/render/render_types.h"
 #include "engine/render/texture_cache.h"
@@ -32,54 +29,7 @@ namespace engine {
 
 namespace {
 
-// Colours of colliders drawn in place of meshes, by the object's tag.
-constexpr Vec3 vehicleColor{0.95f, 0.62f, 0.08f};
-constexpr Vec3 trailerColor{0.42f, 0.07f, 0.05f};
-constexpr Vec3 playerColor{0.2f, 0.38f, 0.75f};
-constexpr Vec3 otherColliderColor{0.55f, 0.55f, 0.52f};
-constexpr Vec3 groundColor{0.42f, 0.44f, 0.27f};
-constexpr Vec3 wheelColor{0.07f, 0.07f, 0.07f};
-
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
-
-// How a drawn surface looks: its colour, emission and texture.
-struct Surface {
-  Vec3 color{1};
-  Vec3 emission{0};
-  GLuint texture = 0;
-  glm::vec4 textureTransform{1, 1, 0, 0};  // scale xy, offset zw
-};
-
-struct DrawItem {
-  const GpuMesh* mesh = nullptr;
-  glm::mat4 model{1};
-  Surface surface;
-  bool castShadows = true;
-  Vec3 center{0};  // world bounding sphere
-  float radius = 0;
-};
-
-// A height-field surface built once for its collider, rebuilt when the
-// collider's samples change.
-struct FieldMesh {
-  const Collider* collider = nullptr;
-  int resolution = 0;
-  Vec3 size{0};
-  double checksum = 0;
-  GpuMesh mesh;
-};
-
-struct CapsuleMesh {
-  int heightKey = 0;  // height / diameter in hundredths
-  GpuMesh mesh;
-};
-
-double checksumOf(const Collider& c) {
-  double sum = 0;
-  for (std::size_t i = 0; i < c.heights.size(); ++i)
-    sum += static_cast<double>(c.heights[i]) * static_cast<double>(i % 97 + 1);
-  return sum;
-}
 
 // The six planes of a view-projection matrix, pointing inwards.
 struct Frustum {
@@ -97,12 +47,6 @@ struct Frustum {
     return true;
   }
 };
-
-float maxScale(const glm::mat4& m) {
-  return std::sqrt(
-      std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
-                glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
-}
 
 glm::mat4 viewFromPose(Vec3 position, Quat rotation) {
   return glm::inverse(glm::translate(glm::mat4(1), position) * glm::mat4_cast(rotation));
@@ -155,12 +99,6 @@ struct Renderer::Impl {
   GLint uiScreenSize = -1, uiAtlas = -1, uiImage = -1;
   GLuint whiteTexture = 0;  // an image whose texture cannot be read shows its colour
 
-  GpuMesh box, cylinder, sphere, planeMesh;
-  // Deques: items of the frame point into them while more are added.
-  std::deque<CapsuleMesh> capsules;
-  std::deque<FieldMesh> fields;
-  const Scene* fieldScene = nullptr;
-
   // Two sun depth maps in turn (16-bit depth: half the memory a look-up
   // walks). A frame draws one and samples the one drawn the frame before, so
   // it never waits for the rasteriser to finish the map it has only just
@@ -191,18 +129,11 @@ struct Renderer::Impl {
   std::size_t uiCapacity = 0;
   UiDrawList uiList;
 
-  // This frame's gathering, kept between frames for its storage.
-  std::vector<DrawItem> items;
-  std::vector<const DrawItem*> alone;  // large meshes drawn with their own buffers
-  const Camera* camera = nullptr;
-  const Object* cameraFallback = nullptr;
-  const Light* sun = nullptr;
-  const Environment* environment = nullptr;
-  std::array<const Light*, shaders::maxLocalLights> locals{};
-  int localCount = 0;
-  Environment defaultEnvironment;
-
   TextureCache textures;
+  // This frame's gathering, kept between frames for its storage.
+  FrameScene frame{textures};
+  std::vector<const DrawItem*> alone;  // large meshes drawn with their own buffers
+  Environment defaultEnvironment;
 
   explicit Impl(RendererSettings s) : settings(s), textures(s.contentDir) {
     settings.renderScale = std::clamp(settings.renderScale, 0.25f, 1.0f);
@@ -219,14 +150,9 @@ struct Renderer::Impl {
     uiAtlas = glGetUniformLocation(ui, "uAtlas");
     uiImage = glGetUniformLocation(ui, "uImage");
 
-    box.uploadBatched(makeBoxMesh());
-    cylinder.uploadBatched(makeCylinderMesh(24));
-    sphere.uploadBatched(makeSphereMesh(16, 24));
-    planeMesh.uploadBatched(makePlaneMesh());
     createShadowMaps();
     createInterfaceBuffers();
     casterBuffers = makeStream(false);
-    items.reserve(256);
   }
 
   StreamBuffers makeStream(bool lit) {
@@ -280,9 +206,6 @@ struct Renderer::Impl {
   ~Impl() {
     for (auto& b : batchBuffers) releaseStream(b);
     releaseStream(casterBuffers);
-    for (GpuMesh* m : {&box, &cylinder, &sphere, &planeMesh}) m->release();
-    for (auto& c : capsules) c.mesh.release();
-    for (auto& f : fields) f.mesh.release();
     releaseShadowMaps();
     sceneTarget.release();
     glDeleteVertexArrays(1, &uiVao);
@@ -377,191 +300,6 @@ struct Renderer::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
 
-  // Gathering -------------------------------------------------------------
-
-  void addItem(const GpuMesh& mesh, const glm::mat4& model, const Surface& surface, bool castShadows) {
-    DrawItem item;
-    item.mesh = &mesh;
-    item.model = model;
-    item.surface = surface;
-    item.castShadows = castShadows;
-    item.center = Vec3(model * glm::vec4(mesh.boundsCenter, 1));
-    item.radius = mesh.boundsRadius * maxScale(model);
-    items.push_back(item);
-  }
-
-  const GpuMesh& capsuleMesh(float heightOverDiameter) {
-    const int key = static_cast<int>(std::lround(std::max(heightOverDiameter, 1.0f) * 100));
-    for (auto& c : capsules)
-      if (c.heightKey == key) return c.mesh;
-    capsules.push_back({key, {}});
-    capsules.back().mesh.uploadBatched(makeCapsuleMesh(static_cast<float>(key) / 100.0f, 12, 20));
-    return capsules.back().mesh;
-  }
-
-  const GpuMesh* fieldMesh(const Collider& collider) {
-    const double checksum = checksumOf(collider);
-    for (auto& f : fields) {
-      if (f.collider != &collider) continue;
-      if (f.resolution != collider.resolution || f.size != collider.size || f.checksum != checksum) {
-        f.mesh.upload(makeHeightFieldMesh(collider));
-        f.resolution = collider.resolution;
-        f.size = collider.size;
-        f.checksum = checksum;
-      }
-      return f.mesh.indexCount ? &f.mesh : nullptr;
-    }
-    fields.push_back({&collider, collider.resolution, collider.size, checksum, {}});
-    fields.back().mesh.upload(makeHeightFieldMesh(collider));
-    return fields.back().mesh.indexCount ? &fields.back().mesh : nullptr;
-  }
-
-  void addShape(std::int32_t shape, const Object& object, Vec3 offset, Vec3 size, const Surface& surface,
-                bool castShadows, const Collider* field) {
-    const glm::mat4 pose = object.localToWorld() * glm::translate(glm::mat4(1), offset);
-    switch (shape) {
-      case MeshRenderer::box:
-        addItem(box, glm::scale(pose, size), surface, castShadows);
-        break;
-      case MeshRenderer::cylinder:
-        addItem(cylinder, glm::scale(pose, size), surface, castShadows);
-        break;
-      case MeshRenderer::sphere:
-        addItem(sphere, glm::scale(pose, size), surface, castShadows);
-        break;
-      case MeshRenderer::capsule: {
-        const float diameter = std::max(size.x, 0.0001f);
-        addItem(capsuleMesh(size.y / diameter), glm::scale(pose, Vec3(diameter)), surface, castShadows);
-        break;
-      }
-      case MeshRenderer::plane:
-        addItem(planeMesh, glm::scale(pose, size), surface, castShadows);
-        break;
-      case MeshRenderer::heightField:
-        if (field)
-          if (const GpuMesh* mesh = fieldMesh(*field))
-            addItem(*mesh, object.localToWorld(), surface, castShadows);
-        break;
-      default:
-        break;
-    }
-  }
-
-  // The stand-in look of objects that have colliders and wheels but no
-  // MeshRenderer: solid colliders as shapes coloured by the object's tag
-  // (machines yellow, trailers dark red), a height field as the ground, and
-  // each Wheel as a dark cylinder of its radius across the object's X.
-  void drawCollidersWithoutMeshes(const Object& object) {
-    for (const auto& component : object.components()) {
-      if (!component->enabled()) continue;
-      if (const auto* collider = dynamic_cast<const Collider*>(component.get())) {
-        if (collider->isTrigger) continue;
-        Surface surface{otherColliderColor};
-        if (object.hasTag("Vehicle"))
-          surface.color = vehicleColor;
-        else if (object.hasTag("Trailer"))
-          surface.color = trailerColor;
-        else if (object.hasTag("Player"))
-          surface.color = playerColor;
-        const float d = collider->radius * 2;
-        switch (collider->shape) {
-          case Collider::box:
-            addShape(MeshRenderer::box, object, collider->center, collider->size, surface, true, nullptr);
-            break;
-          case Collider::sphere:
-            addShape(MeshRenderer::sphere, object, collider->center, Vec3(d), surface, true, nullptr);
-            break;
-          case Collider::capsule:
-            addShape(MeshRenderer::capsule, object, collider->center,
-                     Vec3(d, std::max(collider->height, d), d), surface, true, nullptr);
-            break;
-          case Collider::cylinder:
-            addShape(MeshRenderer::cylinder, object, collider->center, Vec3(d, collider->height, d), surface,
-                     true, nullptr);
-            break;
-          case Collider::heightField:
-            addShape(MeshRenderer::heightField, object, Vec3(0), Vec3(1), Surface{groundColor}, false,
-                     collider);
-            break;
-          default:
-            break;
-        }
-      } else if (const auto* wheel = dynamic_cast<const Wheel*>(component.get())) {
-        const float width = std::max(0.25f, wheel->radius * 0.7f);
-        const glm::mat4 pose =
-            object.localToWorld() * glm::rotate(glm::mat4(1), glm::radians(90.0f), Vec3(0, 0, 1));
-        addItem(cylinder, glm::scale(pose, Vec3(wheel->radius * 2, width, wheel->radius * 2)),
-                Surface{wheelColor}, true);
-      }
-    }
-  }
-
-  Surface surfaceOf(const MeshRenderer& mesh, Log* log) {
-    const MaterialInstance& material = mesh.ownMaterial();
-    const MaterialInstance::TextureProperty& main = material.drawTexture();
-    Surface surface;
-    surface.color = rgb(material.drawColor());
-    surface.emission = rgb(material.drawEmission());
-    surface.texture = textures.textureFor(main.file, log);
-    surface.textureTransform = glm::vec4(main.scale, main.offset);
-    return surface;
-  }
-
-  // True when the object itself carries a MeshRenderer.
-  bool gatherObject(const Object& object, Log* log) {
-    bool hasMesh = false;
-    for (const auto& component : object.components()) {
-      if (!component->enabled()) continue;
-      const Component* c = component.get();
-      if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c)) {
-        hasMesh = true;
-        addShape(mesh->shape, object, Vec3(0), mesh->size, surfaceOf(*mesh, log), mesh->castShadows,
-                 object.find<Collider>());
-      } else if (const auto* cam = dynamic_cast<const Camera*>(c)) {
-        if (!camera || (cam->isMain && !camera->isMain)) camera = cam;
-      } else if (const auto* light = dynamic_cast<const Light*>(c)) {
-        if (light->kind == Light::directional) {
-          if (!sun) sun = light;
-        } else if (localCount < shaders::maxLocalLights) {
-          locals[static_cast<std::size_t>(localCount++)] = light;
-        }
-      } else if (const auto* env = dynamic_cast<const Environment*>(c)) {
-        if (!environment) environment = env;
-      }
-    }
-    if (!cameraFallback && object.name() == "MainCamera") cameraFallback = &object;
-    return hasMesh;
-  }
-
-  // An object and its children; true when any of them carries a
-  // MeshRenderer. Colliders stand in only where no mesh is found in the
-  // object's whole subtree, so a machine built from meshes on child objects
-  // does not also show its collision box.
-  bool gatherTree(const Object& object, Log* log) {
-    if (!object.activeInScene()) return false;
-    bool meshes = gatherObject(object, log);
-    for (const Object* child : object.children()) meshes = gatherTree(*child, log) || meshes;
-    if (!meshes) drawCollidersWithoutMeshes(object);
-    return meshes;
-  }
-
-  void gather(Scene& scene) {
-    if (fieldScene != &scene) {  // colliders of another scene: addresses may be reused
-      for (auto& f : fields) f.mesh.release();
-      fields.clear();
-      fieldScene = &scene;
-      for (ShadowMap& map : shadowMaps) map.drawn = false;
-    }
-    items.clear();
-    camera = nullptr;
-    cameraFallback = nullptr;
-    sun = nullptr;
-    environment = nullptr;
-    localCount = 0;
-    Log* log = scene.context().log;
-    for (const Object* root : scene.roots()) gatherTree(*root, log);
-  }
-
   // Drawing -------------------------------------------------------------------
 
   void drawShadowMap(const ShadowMap& map, const glm::mat4& lightViewProjection, Vec3 boxCenterLight,
@@ -578,7 +316,7 @@ struct Renderer::Impl {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUniformMatrix4fv(depthMatrix, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    for (const auto& item : items) {
+    for (const auto& item : frame.items) {
       if (!item.castShadows) continue;
       const Vec3 c = Vec3(lightView * glm::vec4(item.center, 1)) - boxCenterLight;
       if (std::abs(c.x) > halfWidth + item.radius || std::abs(c.y) > halfWidth + item.radius) continue;
@@ -679,23 +417,24 @@ struct Renderer::Impl {
     batches.clear();
     const int outWidth = std::max(1, static_cast<int>(size.x));
     const int outHeight = std::max(1, static_cast<int>(size.y));
-    gather(scene);
+    if (frame.gather(scene))
+      for (ShadowMap& map : shadowMaps) map.drawn = false;  // maps of another scene
 
-    const Environment& env = environment ? *environment : defaultEnvironment;
+    const Environment& env = frame.environment ? *frame.environment : defaultEnvironment;
 
     // The view.
     glm::mat4 view(1);
     Vec3 eye(0, 10, -20);
     float fov = 60, nearPlane = 0.1f, farPlane = 600;
-    if (camera) {
+    if (const Camera* camera = frame.camera) {
       view = camera->viewMatrix();
       eye = camera->object().position();
       fov = camera->fieldOfView;
       nearPlane = camera->nearPlane;
       farPlane = camera->farPlane;
-    } else if (cameraFallback) {
-      eye = cameraFallback->position();
-      view = viewFromPose(eye, cameraFallback->rotation());
+    } else if (const Object* fallback = frame.cameraFallback) {
+      eye = fallback->position();
+      view = viewFromPose(eye, fallback->rotation());
     } else {
       view = glm::lookAtLH(eye, Vec3(0), Vec3(0, 1, 0));
     }
@@ -707,7 +446,7 @@ struct Renderer::Impl {
     // The sun and its shadow map, fitted around the part of the view nearest the camera.
     Vec3 toSun = glm::normalize(Vec3(0.35f, 0.85f, -0.4f));
     Vec3 sunColor(1.0f, 0.97f, 0.92f);
-    if (sun) {
+    if (const Light* sun = frame.sun) {
       toSun = -sun->object().forward();
       sunColor = rgb(sun->color) * sun->intensity;
     }
@@ -753,7 +492,7 @@ struct Renderer::Impl {
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
 
-    const LitProgram& litU = lits[(shadows ? 1u : 0u) | (localCount > 0 ? 2u : 0u)];
+    const LitProgram& litU = lits[(shadows ? 1u : 0u) | (frame.localCount > 0 ? 2u : 0u)];
     glUseProgram(litU.program);
     glUniformMatrix4fv(litU.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(litU.ambient, 1, glm::value_ptr(rgb(env.ambient)));
@@ -766,15 +505,15 @@ struct Renderer::Impl {
     glUniform1i(litU.shadowMap, 0);
     glUniform1i(litU.texture, 1);
     std::array<glm::vec4, shaders::maxLocalLights> positions{}, colors{}, directions{};
-    for (int i = 0; i < localCount; ++i) {
-      const Light& l = *locals[static_cast<std::size_t>(i)];
+    for (int i = 0; i < frame.localCount; ++i) {
+      const Light& l = *frame.locals[static_cast<std::size_t>(i)];
       const auto k = static_cast<std::size_t>(i);
       positions[k] = glm::vec4(l.object().position(), std::max(l.range, 0.001f));
       colors[k] = glm::vec4(rgb(l.color) * l.intensity, 1);
       const float cosHalf = l.kind == Light::spot ? std::cos(glm::radians(l.spotAngle * 0.5f)) : -2.0f;
       directions[k] = glm::vec4(l.object().forward(), cosHalf);
     }
-    glUniform1i(litU.localCount, localCount);
+    glUniform1i(litU.localCount, frame.localCount);
     glUniform4fv(litU.localPosition, shaders::maxLocalLights, glm::value_ptr(positions[0]));
     glUniform4fv(litU.localColor, shaders::maxLocalLights, glm::value_ptr(colors[0]));
     glUniform4fv(litU.localDirection, shaders::maxLocalLights, glm::value_ptr(directions[0]));
@@ -784,7 +523,7 @@ struct Renderer::Impl {
 
     const Frustum frustum(viewProjection);
     alone.clear();
-    for (const auto& item : items) {
+    for (const auto& item : frame.items) {
       if (!frustum.touchesSphere(item.center, item.radius)) {
         ++stats.culled;
         continue;
