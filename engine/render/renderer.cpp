@@ -542,7 +542,12 @@ struct Renderer::Impl {
     if (scaled) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.fbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo);
-      glBlitFramebuffer(0, 0, width, height, 0, 0, outWidth, outHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      // A whole-number reduction (a half, a quarter) is scaled up by repeating
+      // pixels, which is exact and cheaper; other scales are filtered.
+      const bool whole =
+          outWidth % width == 0 && outHeight % height == 0 && outWidth / width == outHeight / height;
+      glBlitFramebuffer(0, 0, width, height, 0, 0, outWidth, outHeight, GL_COLOR_BUFFER_BIT,
+                        whole ? GL_NEAREST : GL_LINEAR);
       glBindFramebuffer(GL_FRAMEBUFFER, outputFbo);
     }
 
