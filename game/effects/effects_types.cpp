@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection.h"
 #include "game/effects/clsoe_stop_audio.h"
+#include "game/effects/scren_shot_capture.h"
 
 namespace game {
 
@@ -10,6 +11,9 @@ void registerEffectsTypes(engine::Registry& registry) {
       .field("a_source", &ClsoeStopAudio::a_source)
       .operation("MuteAudio", &ClsoeStopAudio::MuteAudio)
       .operation("UnMuteAudio", &ClsoeStopAudio::UnMuteAudio);
+  registry.add<ScrenShotCapture>("ScrenShotCapture")
+      .field("superSize", &ScrenShotCapture::superSize)
+      .readOnly("_shotIndex", [](const ScrenShotCapture& c) { return c.shotIndex(); });
 }
 
 }  // namespace game
