@@ -148,8 +148,10 @@ TEST_F(GameFramesTest, GameplayShowsTheScenesSkyAboveAndGroundBelow) {
   const ScreenBox bottom{{kWidth / 2 - 40, kHeight - 40}, {80, 32}};
   const Vec3 ground = frame.mean(bottom);
   EXPECT_GT(channelDistance(ground, sky), 40) << "the bottom centre is not the sky";
-  EXPECT_LT(ground.z, ground.x) << "ground is green or brown: less blue than red";
-  EXPECT_LT(ground.z, ground.y) << "ground is green or brown: less blue than green";
+  // Road, dirt or grass: whichever the camera looks down on, it is far less
+  // blue than the sky, and not bluer than it is red.
+  EXPECT_LT(ground.z, sky.z - 60) << "the bottom centre is ground, far less blue than the sky";
+  EXPECT_LE(ground.z, ground.x + 8) << "ground is grey, brown or green, not blue";
 }
 
 TEST_F(GameFramesTest, AHudTextIsDrawnInsideItsRect) {
