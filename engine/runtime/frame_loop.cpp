@@ -14,9 +14,16 @@
 //   5. frame         Per-frame callbacks, then timed sequences and named
 //                    schedules whose wait has ended, then late per-frame
 //                    callbacks.
-//   6. rendering     Windowed runs only.
+//   6. rendering     Windowed runs only, the frame systems in the order the
+//                    window added them: the sound listener moves to the main
+//                    camera, the renderer draws the scene and its interface,
+//                    the sound backend follows the audio sources.
 //   7. end of frame  Deferred destroys; the store commits this frame's writes
 //                    in one transaction; a requested quit happens.
+//
+// Around each frame a window (Presenter) turns its events into the next
+// frame's touches and keys before step 1, and after step 7 writes the
+// requested screenshots; the drawn frame goes on screen as the next begins.
 
 #include <algorithm>
 
