@@ -4,14 +4,10 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cmath>
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 #include "engine/runtime/application.h"
 #include "engine/ui/touch.h"
+#include "engine/window/png_file.h"
 
 namespace engine {
 
@@ -219,40 +215,11 @@ bool Window::captureFrame(const std::filesystem::path& path, float scale, std::s
     error = "the window has no pixels to capture";
     return false;
   }
-  scale = std::clamp(scale, 0.01f, 1.0f);
-  const int outW = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
-  const int outH = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
   capturePixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, capturePixels_.data());
-  // Each output pixel averages the block of frame pixels it covers; rows flip
-  // from GL's bottom-up order to the image's top-down one.
-  captureImage_.resize(static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH) * 3);
-  for (int y = 0; y < outH; ++y) {
-    const int y0 = y * height / outH, y1 = std::max(y0 + 1, (y + 1) * height / outH);
-    for (int x = 0; x < outW; ++x) {
-      const int x0 = x * width / outW, x1 = std::max(x0 + 1, (x + 1) * width / outW);
-      unsigned sum[3] = {0, 0, 0};
-      for (int sy = y0; sy < y1; ++sy) {
-        const std::size_t row = static_cast<std::size_t>(height - 1 - sy) * static_cast<std::size_t>(width);
-        for (int sx = x0; sx < x1; ++sx) {
-          const std::uint8_t* p = &capturePixels_[(row + static_cast<std::size_t>(sx)) * 4];
-          for (int c = 0; c < 3; ++c) sum[c] += p[c];
-        }
-      }
-      const auto count = static_cast<unsigned>((y1 - y0) * (x1 - x0));
-      std::uint8_t* out = &captureImage_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(outW) +
-                                          static_cast<std::size_t>(x)) *
-                                         3];
-      for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
-    }
-  }
-  if (!stbi_write_png(path.string().c_str(), outW, outH, 3, captureImage_.data(), outW * 3)) {
-    error = "cannot write the screenshot " + path.string();
-    return false;
-  }
-  return true;
+  return writeFramePng(path, width, height, capturePixels_, scale, error);
 }
 
 }  // namespace engine

@@ -76,7 +76,6 @@ class Window {
   bool inBackground_ = false;
   std::vector<FingerSlot> fingers_;
   std::vector<std::uint8_t> capturePixels_;
-  std::vector<std::uint8_t> captureImage_;
 };
 
 // The keyboard name of an SDL key code ("A", "7", "Escape", "Left", "Space",

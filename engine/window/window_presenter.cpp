@@ -1,5 +1,7 @@
 #include "engine/window/window_presenter.h"
 
+#include <system_error>
+
 #include "engine/audio/openal_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -102,8 +104,10 @@ void WindowPresenter::writeScreenshots(Application& app) {
     const int width = static_cast<int>(size.x) * shot.multiple;
     const int height = static_cast<int>(size.y) * shot.multiple;
     std::string error;
+    std::error_code folderError;
+    std::filesystem::create_directories(shot.file.parent_path(), folderError);
     const bool written = scene && renderer_->renderToImage(*scene, width, height, shotPixels_, error) &&
-                         writeFramePng(shot.file, width, height, shotPixels_, error);
+                         writeFramePng(shot.file, width, height, shotPixels_, 1, error);
     if (written)
       log_.info("screenshot written: {} ({} x {})", shot.file.string(), width, height);
     else
