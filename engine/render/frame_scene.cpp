@@ -195,7 +195,7 @@ bool FrameScene::gatherObject(const Object& object, Log* log) {
       addShape(mesh->shape, object, Vec3(0), mesh->size, surfaceOf(*mesh, log), mesh->castShadows,
                object.find<Collider>());
     } else if (const auto* cam = dynamic_cast<const Camera*>(c)) {
-      if (!camera || (cam->isMain && !camera->isMain)) camera = cam;
+      if (takesOverAsMain(camera, *cam)) camera = cam;
     } else if (const auto* light = dynamic_cast<const Light*>(c)) {
       if (light->kind == Light::directional) {
         if (!sun) sun = light;

@@ -36,11 +36,8 @@ const Camera* mainCamera(const Scene& scene) {
   scene.visit([&](Object& object) {
     if (!object.activeInScene()) return false;
     if (const Camera* camera = object.find<Camera>(); camera && camera->isActive()) {
-      if (camera->isMain) {
-        found = camera;
-        return true;
-      }
-      if (!found) found = camera;
+      if (takesOverAsMain(found, *camera)) found = camera;
+      return found->isMain;  // no later camera can take over from a main one
     }
     return false;
   });

@@ -35,6 +35,11 @@ class Camera : public Component {
 // The camera the scene is seen through: the first active one with isMain,
 // else the first active one; nullptr when there is none.
 const Camera* mainCamera(const Scene& scene);
+// That rule one camera at a time, in scene order: whether `candidate` takes
+// over from the camera chosen so far.
+inline bool takesOverAsMain(const Camera* chosen, const Camera& candidate) {
+  return !chosen || (candidate.isMain && !chosen->isMain);
+}
 
 // Draws a plain shape at its object's pose, `size` being the full extents
 // of the shape (a cylinder and a capsule stand along Y, size.x across). A
