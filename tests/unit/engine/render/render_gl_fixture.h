@@ -26,14 +26,17 @@ namespace engine::rendertest {
 inline constexpr int kWidth = 320;
 inline constexpr int kHeight = 180;
 
-class GlTest : public ::testing::Test {
+// A suite on a context of the given API: desktop OpenGL 3.3 core (GlTest)
+// or OpenGL ES 3.0, as phones run it.
+template <GlApi api>
+class GlTestOn : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("LP_NUM_THREADS", "2", 0);
     try {
-      window_ =
-          std::make_unique<Window>(WindowSettings{.width = kWidth, .height = kHeight, .resizable = false});
+      window_ = std::make_unique<Window>(
+          WindowSettings{.width = kWidth, .height = kHeight, .resizable = false, .api = api});
     } catch (const WindowError& e) {
       error_ = e.what();
     }
@@ -102,6 +105,8 @@ class GlTest : public ::testing::Test {
   static inline std::unique_ptr<Window> window_;
   static inline std::string error_;
 };
+
+using GlTest = GlTestOn<GlApi::core33>;
 
 }  // namespace engine::rendertest
 
