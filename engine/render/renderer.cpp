@@ -646,5 +646,6 @@ void Renderer::setFont(const Font* font) {
 }
 
 const RenderStats& Renderer::stats() const { return impl_->stats; }
+const Camera* Renderer::camera() const { return impl_->frame.camera; }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Camera;
 class Font;
 class Scene;
 
@@ -79,6 +80,9 @@ class Renderer : public FrameSystem {
   void setFont(const Font* font);
 
   const RenderStats& stats() const;
+  // The camera the last frame was drawn through (see mainCamera); nullptr
+  // when there was none. Valid until the scene's objects change.
+  const Camera* camera() const;
 
  private:
   struct Impl;

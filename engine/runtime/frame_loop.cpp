@@ -15,9 +15,9 @@
 //                    schedules whose wait has ended, then late per-frame
 //                    callbacks.
 //   6. rendering     Windowed runs only, the frame systems in the order the
-//                    window added them: the sound listener moves to the main
-//                    camera, the renderer draws the scene and its interface,
-//                    the sound backend follows the audio sources.
+//                    window added them: the renderer draws the scene and its
+//                    interface, the sound listener moves to the camera it
+//                    drew through, the sound backend follows the sources.
 //   7. end of frame  Deferred destroys; the store commits this frame's writes
 //                    in one transaction; a requested quit happens.
 //

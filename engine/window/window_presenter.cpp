@@ -20,18 +20,20 @@ constexpr float fontBakeHeight = 64;
 
 }  // namespace
 
-// The player hears from where the scene is seen: the main camera.
+// The player hears from where the scene is seen: the camera the renderer
+// has just drawn through (it runs first, so the scene is walked once).
 class WindowPresenter::CameraListener : public FrameSystem {
  public:
-  explicit CameraListener(OpenAlBackend& sound) : sound_(sound) {}
-  void render(Scene& scene) override {
-    if (const Camera* camera = mainCamera(scene)) {
+  CameraListener(const Renderer& renderer, OpenAlBackend& sound) : renderer_(renderer), sound_(sound) {}
+  void render(Scene&) override {
+    if (const Camera* camera = renderer_.camera()) {
       const Object& eye = camera->object();
       sound_.setListener(eye.position(), eye.forward(), eye.up());
     }
   }
 
  private:
+  const Renderer& renderer_;
   OpenAlBackend& sound_;
 };
 
@@ -56,7 +58,7 @@ WindowPresenter::WindowPresenter(Log& log, Settings settings) : log_(log) {
     OpenAlBackend::Options sound;
     sound.contentDir = settings.contentDir;
     sound_ = std::make_unique<OpenAlBackend>(log_, sound);
-    listener_ = std::make_unique<CameraListener>(*sound_);
+    listener_ = std::make_unique<CameraListener>(*renderer_, *sound_);
   }
 }
 
