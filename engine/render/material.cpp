@@ -24,12 +24,17 @@ MaterialInstance::ColorProperty& MaterialInstance::colorSlot(std::string_view pr
 }
 
 MaterialInstance::TextureProperty& MaterialInstance::textureSlot(std::string_view property) {
-  for (auto& t : textures_)
-    if (t.name == property) return t;
+  if (const TextureProperty* t = findTexture(property)) return const_cast<TextureProperty&>(*t);
   return textures_.emplace_back(TextureProperty{std::string(property), {}, Vec2(0), Vec2(1)});
 }
 
 void MaterialInstance::setColor(std::string_view property, Color color) { colorSlot(property).value = color; }
+
+const MaterialInstance::TextureProperty* MaterialInstance::findTexture(std::string_view property) const {
+  for (const auto& t : textures_)
+    if (t.name == property) return &t;
+  return nullptr;
+}
 
 Color MaterialInstance::color(std::string_view property) const {
   for (const auto& c : colors_)
@@ -43,9 +48,8 @@ void MaterialInstance::setTexture(std::string_view property, std::string file) {
 
 const std::string& MaterialInstance::texture(std::string_view property) const {
   static const std::string none;
-  for (const auto& t : textures_)
-    if (t.name == property) return t.file;
-  return none;
+  const TextureProperty* t = findTexture(property);
+  return t ? t->file : none;
 }
 
 void MaterialInstance::setTextureOffset(std::string_view property, Vec2 offset) {
@@ -53,9 +57,8 @@ void MaterialInstance::setTextureOffset(std::string_view property, Vec2 offset) 
 }
 
 Vec2 MaterialInstance::textureOffset(std::string_view property) const {
-  for (const auto& t : textures_)
-    if (t.name == property) return t.offset;
-  return Vec2(0);
+  const TextureProperty* t = findTexture(property);
+  return t ? t->offset : Vec2(0);
 }
 
 void MaterialInstance::setTextureScale(std::string_view property, Vec2 scale) {
@@ -63,9 +66,8 @@ void MaterialInstance::setTextureScale(std::string_view property, Vec2 scale) {
 }
 
 Vec2 MaterialInstance::textureScale(std::string_view property) const {
-  for (const auto& t : textures_)
-    if (t.name == property) return t.scale;
-  return Vec2(1);
+  const TextureProperty* t = findTexture(property);
+  return t ? t->scale : Vec2(1);
 }
 
 void MaterialInstance::enableKeyword(std::string_view keyword) {

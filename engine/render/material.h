@@ -72,6 +72,7 @@ class MaterialInstance {
   };
   ColorProperty& colorSlot(std::string_view property);
   TextureProperty& textureSlot(std::string_view property);
+  const TextureProperty* findTexture(std::string_view property) const;
 
   // The renderer's properties come first: colours "_Color", "_EmissionColor";
   // texture "_MainTex".
