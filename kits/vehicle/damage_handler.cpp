@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/collision.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "kits/vehicle/transmission.h"
 #include "kits/vehicle/vehicle_engine.h"
 
@@ -23,7 +25,15 @@ void DamageHandler::SetPowerTerrainDamage() {
 
 void DamageHandler::onCollision(const engine::Collision& collision) {
   if (collision.impulse <= impulseThreshold) return;
+  const bool wasWrecked = damage >= 1;
   setDamage(damage + (collision.impulse - impulseThreshold) * damagePerImpulse);
+  if (!wasWrecked && damage >= 1) reportWrecked();
+}
+
+void DamageHandler::reportWrecked() {
+  engine::fireEvents(onWrecked, [this](const std::string& error) {
+    if (auto* log = scene().context().log) log->error("{} onWrecked: {}", object().path(), error);
+  });
 }
 
 }  // namespace kits

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/reflection.h"
 
 namespace kits {
 
@@ -11,6 +12,9 @@ class DamageHandler : public engine::Component {
   float damage = 0;
   float impulseThreshold = 4000;      // N·s below which a knock does no harm
   float damagePerImpulse = 0.00002f;  // damage per N·s above the threshold
+  // Fired when a knock takes the damage to 1 (the vehicle is wrecked); a
+  // repair lets it fire again.
+  engine::EventList onWrecked;
 
   void setDamage(float value);
   void Repair();
@@ -19,6 +23,9 @@ class DamageHandler : public engine::Component {
 
  protected:
   void onCollision(const engine::Collision& collision) override;
+
+ private:
+  void reportWrecked();
 };
 
 }  // namespace kits

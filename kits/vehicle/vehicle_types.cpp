@@ -55,6 +55,7 @@ void registerVehicleTypes(engine::Registry& registry) {
       .field("damage", &DamageHandler::damage)
       .field("impulseThreshold", &DamageHandler::impulseThreshold)
       .field("damagePerImpulse", &DamageHandler::damagePerImpulse)
+      .field("onWrecked", &DamageHandler::onWrecked)
       .operation("Repair", &DamageHandler::Repair)
       .operation("SetPowerTerrainDamage", &DamageHandler::SetPowerTerrainDamage);
   registry.add<FootController>("FootController")

@@ -318,5 +318,32 @@ TEST_F(PowertrainTest, DamageHandlerAloneOnAnObjectOnlyKeepsItsOwnDamage) {
   EXPECT_EQ(v.engine->damage, 0);
 }
 
+TEST_F(PowertrainTest, OnWreckedFiresOnceWhenDamageReachesOneAndAgainAfterARepair) {
+  // The event repairs a witness handler, so each firing shows as its damage going to 0.
+  Object& witnessObject = scene.createObject("Witness");
+  auto& witness = witnessObject.addComponent<DamageHandler>();
+  SceneEvent event;
+  event.target = &witnessObject;
+  event.type = registry.find<DamageHandler>();
+  event.operation = "Repair";
+  v.damage->onWrecked = {event};
+  const auto firedSinceArmed = [&] {
+    const bool fired = witness.damage == 0;
+    witness.setDamage(0.5f);
+    return fired;
+  };
+  witness.setDamage(0.5f);
+
+  hit(*v.damage, 29000);  // 0.5: not wrecked
+  EXPECT_FALSE(firedSinceArmed());
+  hit(*v.damage, 29000);  // 1: wrecked
+  EXPECT_TRUE(firedSinceArmed());
+  hit(*v.damage, 29000);  // still wrecked: no second report
+  EXPECT_FALSE(firedSinceArmed());
+  v.damage->Repair();
+  hit(*v.damage, 1e9f);
+  EXPECT_TRUE(firedSinceArmed());
+}
+
 }  // namespace
 }  // namespace vehicletest
