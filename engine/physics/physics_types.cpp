@@ -4,6 +4,8 @@
 #include "engine/physics/ball_joint.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/show_while_inside.h"
+#include "engine/physics/tag_volume_events.h"
 #include "engine/physics/wheel.h"
 
 namespace engine {
@@ -47,6 +49,13 @@ void registerPhysicsTypes(Registry& registry) {
       .field("brakeTorque", &Wheel::brakeTorque)
       .field("steerAngle", &Wheel::steerAngle)
       .readOnly("grounded", [](const Wheel& wheel) { return wheel.grounded(); });
+  registry.add<TagVolumeEvents>("TagVolumeEvents")
+      .field("tag", &TagVolumeEvents::tag)
+      .field("onEnter", &TagVolumeEvents::onEnter)
+      .field("onLeave", &TagVolumeEvents::onLeave);
+  registry.add<ShowWhileInside>("ShowWhileInside")
+      .field("tag", &ShowWhileInside::tag)
+      .field("shown", &ShowWhileInside::shown);
 }
 
 }  // namespace engine

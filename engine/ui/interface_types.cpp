@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/rect_element.h"
+#include "engine/ui/show_with_this.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/visibility_switch.h"
@@ -65,6 +66,8 @@ void registerInterfaceTypes(Registry& registry) {
       .operation("Show", &VisibilitySwitch::Show)
       .operation("Hide", &VisibilitySwitch::Hide)
       .operation("Toggle", &VisibilitySwitch::Toggle);
+
+  registry.add<ShowWithThis>("ShowWithThis").field("objects", &ShowWithThis::objects);
 }
 
 }  // namespace engine
