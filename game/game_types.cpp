@@ -4,6 +4,7 @@
 #include "engine/render/render_types.h"
 #include "engine/ui/image.h"
 #include "game/effects/effects_types.h"
+#include "game/hud/hud_types.h"
 #include "game/machinery/game_backhoe.h"
 #include "game/machinery/game_vehicle_switcher.h"
 #include "game/machinery/mobile_ui_drag2.h"
@@ -11,6 +12,7 @@
 #include "game/menu/loading.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/openscene.h"
+#include "game/missions/missions_types.h"
 #include "game/player/walk_stick_input.h"
 #include "game/save/player_prefs_save.h"
 #include "game/save/save_object_location_data.h"
@@ -119,6 +121,8 @@ void registerGameTypes(engine::Registry& registry) {
   registerMachinery(registry);
   registerPlayer(registry);
   registerEffectsTypes(registry);
+  registerHudTypes(registry);
+  registerMissionsTypes(registry);
 }
 
 }  // namespace game

@@ -114,6 +114,9 @@ concept DescribedRecord = requires(RecordFields<T>& fields) {
 };
 
 template <class T>
+concept Int32Enum = std::is_enum_v<T> && std::is_same_v<std::underlying_type_t<T>, std::int32_t>;
+
+template <class T>
 constexpr bool isComponentPointer =
     std::is_pointer_v<T>&& std::is_base_of_v<Component, std::remove_cv_t<std::remove_pointer_t<T>>>;
 template <class T>
@@ -170,6 +173,18 @@ struct Codec<Color> {
   }
   static void decode(const nlohmann::json& j, DecodeContext& ctx, Color& out);
   static FieldValue inspect(const Color& v) { return FieldValue::of({v.r, v.g, v.b, v.a}); }
+};
+
+// An enumeration over a 32-bit integer reads and shows as its integer value.
+template <detail::Int32Enum E>
+struct Codec<E> {
+  static std::string expected(const Registry& registry) { return Codec<std::int32_t>::expected(registry); }
+  static void decode(const nlohmann::json& j, DecodeContext& ctx, E& out) {
+    std::int32_t value = 0;
+    Codec<std::int32_t>::decode(j, ctx, value);
+    out = static_cast<E>(value);
+  }
+  static FieldValue inspect(const E& v) { return FieldValue::of(static_cast<std::int32_t>(v)); }
 };
 
 // References ----------------------------------------------------------------

@@ -24,11 +24,18 @@ glm::mat4 Camera::projectionMatrix(float aspect) const {
 bool Camera::worldToScreen(Vec3 world, Vec2 screenSize, Vec2& pixel) const {
   const glm::vec4 view = viewMatrix() * glm::vec4(world, 1);
   if (view.z <= 0) return false;
-  const float aspect = screenSize.y > 0 ? screenSize.x / screenSize.y : 1.0f;
-  const glm::vec4 clip = projectionMatrix(aspect) * view;
-  const Vec2 ndc = Vec2(clip.x, clip.y) / clip.w;
-  pixel = Vec2((ndc.x * 0.5f + 0.5f) * screenSize.x, (0.5f - ndc.y * 0.5f) * screenSize.y);
+  pixel = projectToScreen(world, screenSize);
   return true;
+}
+
+Vec2 Camera::projectToScreen(Vec3 world, Vec2 screenSize) const {
+  constexpr float tinyDepth = 1e-6f;
+  const float aspect = screenSize.y > 0 ? screenSize.x / screenSize.y : 1.0f;
+  const glm::vec4 clip = projectionMatrix(aspect) * (viewMatrix() * glm::vec4(world, 1));
+  // The projection's w is the depth along the view; keep its sign near zero.
+  const float w = std::abs(clip.w) < tinyDepth ? (clip.w < 0 ? -tinyDepth : tinyDepth) : clip.w;
+  const Vec2 ndc = Vec2(clip.x, clip.y) / w;
+  return {(ndc.x * 0.5f + 0.5f) * screenSize.x, (0.5f - ndc.y * 0.5f) * screenSize.y};
 }
 
 const Camera* mainCamera(const Scene& scene) {

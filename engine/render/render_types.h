@@ -30,6 +30,11 @@ class Camera : public Component {
   // top-left, y down). False when the point is not in front of the camera;
   // a point ahead but outside the view gets a pixel outside the screen.
   bool worldToScreen(Vec3 world, Vec2 screenSize, Vec2& pixel) const;
+  // The same projection for any point, always a finite pixel: a point behind
+  // the camera comes out mirrored through the screen centre (the perspective
+  // divide by a negative depth); a depth within a millionth of a metre of
+  // zero is divided as that millionth, with its sign (0 counts as ahead).
+  Vec2 projectToScreen(Vec3 world, Vec2 screenSize) const;
 };
 
 // The camera the scene is seen through: the first active one with isMain,

@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection.h"
 #include "game/effects/clsoe_stop_audio.h"
+#include "game/effects/light_manager.h"
 #include "game/effects/scren_shot_capture.h"
 
 namespace game {
@@ -14,6 +15,7 @@ void registerEffectsTypes(engine::Registry& registry) {
   registry.add<ScrenShotCapture>("ScrenShotCapture")
       .field("superSize", &ScrenShotCapture::superSize)
       .readOnly("_shotIndex", [](const ScrenShotCapture& c) { return c.shotIndex(); });
+  registry.add<LightManager>("LightManager").operation("saveWatch", &LightManager::saveWatch);
 }
 
 }  // namespace game

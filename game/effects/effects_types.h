@@ -6,8 +6,8 @@ class Registry;
 
 namespace game {
 
-// Registers the effect components (ClsoeStopAudio). The engine's audio types
-// must be registered first.
+// Registers the effect components (ClsoeStopAudio, ScrenShotCapture,
+// LightManager). The engine's audio types must be registered first.
 void registerEffectsTypes(engine::Registry& registry);
 
 }  // namespace game

@@ -157,9 +157,9 @@ TEST_F(GameFramesTest, GameplayShowsTheScenesSkyAboveAndGroundBelow) {
 TEST_F(GameFramesTest, AHudTextIsDrawnInsideItsRect) {
   playUntilSettled();
   const Picture frame = drawAndRead("gameplay-hud");
-  const engine::Object& label = objectAt("/HUD/Canvas/MenuButton/Label");
+  const engine::Object& label = objectAt("/HUD/Canvas/StopButton/Label");
   ASSERT_NE(label.find<engine::Text>(), nullptr);
-  const Vec3 buttonColour = bytes(objectAt("/HUD/Canvas/MenuButton").find<engine::Image>()->color());
+  const Vec3 buttonColour = bytes(objectAt("/HUD/Canvas/StopButton").find<engine::Image>()->color());
   const ScreenBox box = screenBoxOf(label);
   ASSERT_GT(box.size.x * box.size.y, 100) << "the label has a rect on screen";
 

@@ -93,6 +93,63 @@ TEST(CameraWorldToScreen, FollowsTheObjectWhenItMoves) {
   EXPECT_NEAR(after.x, 640, 0.01f);
 }
 
+// Ahead of the camera the projection is the pixel worldToScreen gives; a
+// point behind lands where the point mirrored through the camera would,
+// whichever way the camera is turned.
+TEST(CameraProjectToScreen, AheadAsOnTheScreenBehindMirroredThroughTheCamera) {
+  struct Case {
+    Vec3 position;
+    Vec3 euler;
+    Vec3 offset;  // from the camera, in its own axes
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {0, 0, 0}, {3, 2, 10}},
+      {{0, 0, 0}, {0, 0, 0}, {-4, 1, 30}},
+      {{5, 2, -3}, {0, 90, 0}, {2, -1, 8}},
+      {{1, 1, 1}, {20, 200, 30}, {-1, 3, 5}},
+  };
+  for (const auto& c : cases) {
+    CameraRig rig(c.position, c.euler);
+    const Vec3 ahead = rig.object.transformPoint(c.offset);
+    const Vec3 behind = rig.object.transformPoint(-c.offset);
+    Vec2 onScreen{0};
+    ASSERT_TRUE(rig.camera.worldToScreen(ahead, kScreen, onScreen));
+    const Vec2 front = rig.camera.projectToScreen(ahead, kScreen);
+    const Vec2 back = rig.camera.projectToScreen(behind, kScreen);
+    EXPECT_NEAR(front.x, onScreen.x, 0.01f) << c.offset.x;
+    EXPECT_NEAR(front.y, onScreen.y, 0.01f) << c.offset.x;
+    EXPECT_NEAR(back.x, onScreen.x, 0.01f) << "behind, mirrored: " << c.offset.x;
+    EXPECT_NEAR(back.y, onScreen.y, 0.01f) << "behind, mirrored: " << c.offset.x;
+  }
+}
+
+TEST(CameraProjectToScreen, StraightBehindIsTheCentreAndBehindToTheRightLandsLeft) {
+  CameraRig rig({0, 0, 0}, {0, 0, 0});
+  const Vec2 straight = rig.camera.projectToScreen({0, 0, -10}, kScreen);
+  EXPECT_NEAR(straight.x, 640, 0.01f);
+  EXPECT_NEAR(straight.y, 360, 0.01f);
+  const Vec2 rightAbove = rig.camera.projectToScreen({3, 2, -10}, kScreen);
+  EXPECT_LT(rightAbove.x, 640);
+  EXPECT_GT(rightAbove.y, 360) << "above and behind comes out below the centre (y grows downwards)";
+}
+
+// Depth zero would divide by zero: the pixel stays finite, on the side the
+// point lies, far off the screen.
+TEST(CameraProjectToScreen, APointLevelWithTheCameraGivesAFinitePixelFarOffTheScreen) {
+  CameraRig rig({0, 0, 0}, {0, 0, 0});
+  const Vec2 right = rig.camera.projectToScreen({3, 0, 0}, kScreen);
+  ASSERT_TRUE(std::isfinite(right.x) && std::isfinite(right.y));
+  EXPECT_GT(right.x, 1e6f);
+  EXPECT_NEAR(right.y, 360, 0.01f);
+  const Vec2 below = rig.camera.projectToScreen({0, -2, 0}, kScreen);
+  ASSERT_TRUE(std::isfinite(below.x) && std::isfinite(below.y));
+  EXPECT_NEAR(below.x, 640, 0.01f);
+  EXPECT_GT(below.y, 1e6f);
+  const Vec2 atTheCamera = rig.camera.projectToScreen({0, 0, 0}, kScreen);
+  EXPECT_NEAR(atTheCamera.x, 640, 0.01f);
+  EXPECT_NEAR(atTheCamera.y, 360, 0.01f);
+}
+
 }  // namespace
 }  // namespace engine
 

@@ -1,0 +1,66 @@
+#include "game/missions/missions_types.h"
+
+#include "engine/core/reflection.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/hud/canvas_control.h"
+#include "game/hud/info_text_control.h"
+#include "game/missions/finish.h"
+#include "game/missions/gate_control.h"
+#include "game/missions/location_next_mis_info.h"
+#include "game/missions/log_attechment_next_mis_info.h"
+#include "game/missions/log_properties.h"
+#include "game/missions/mission_sco.h"
+#include "game/missions/mission_waypoint.h"
+#include "game/missions/open_next_location.h"
+#include "game/missions/pass_info.h"
+#include "game/missions/set_wood_child.h"
+
+namespace game {
+
+namespace {
+
+void registerMissionChain(engine::Registry& registry) {
+  registry.addAsset<MissionSCO>("MissionSCO").field("missionInsfoString", &MissionSCO::missionInsfoString);
+  registry.add<PassInfo>("PassInfo")
+      .field("missionSCO", &PassInfo::missionSCO)
+      .field("infoTextControl", &PassInfo::infoTextControl)
+      .operation("NextMission", &PassInfo::NextMission);
+  registry.add<OpenNextLocation>("OpenNextLocation")
+      .field("nextPosition", &OpenNextLocation::nextPosition)
+      .operation("SetNextPOsition", &OpenNextLocation::SetNextPOsition);
+  registry.add<LocationNextMisInfo>("LocationNextMisInfo")
+      .field("passInfo", &LocationNextMisInfo::passInfo)
+      .field("ok", &LocationNextMisInfo::ok);
+  registry.add<MissionWaypoint>("MissionWaypoint")
+      .field("img", &MissionWaypoint::img)
+      .field("target", &MissionWaypoint::target)
+      .field("meter", &MissionWaypoint::meter);
+}
+
+void registerLogTransport(engine::Registry& registry) {
+  registry.add<LogAttechmentNextMisInfo>("LogAttechmentNextMisInfo")
+      .field("passInfo", &LogAttechmentNextMisInfo::passInfo)
+      .field("openNextLoc", &LogAttechmentNextMisInfo::openNextLoc)
+      .field("balers", &LogAttechmentNextMisInfo::balers)
+      .field("count", &LogAttechmentNextMisInfo::count)
+      .readOnly("isDOne", [](const LogAttechmentNextMisInfo& c) { return c.isDOne(); })
+      .operation("ChangeInfo", &LogAttechmentNextMisInfo::ChangeInfo)
+      .operation("setınfo", &LogAttechmentNextMisInfo::setınfo)
+      .operation("ReduceCount", &LogAttechmentNextMisInfo::ReduceCount);
+  registry.add<LogProperties>("LogProperties")
+      .field("isOnTractor", &LogProperties::isOnTractor)
+      .readOnly("isenabled", [](const LogProperties& c) { return c.isenabled(); });
+  registry.add<SetWoodChild>("SetWoodChild");
+  registry.add<GateControl>("GateControl").field("gate", &GateControl::gate);
+  registry.add<Finish>("Finish").readOnly("CsControl", [](const Finish& f) { return f.CsControl(); });
+}
+
+}  // namespace
+
+void registerMissionsTypes(engine::Registry& registry) {
+  registerMissionChain(registry);
+  registerLogTransport(registry);
+}
+
+}  // namespace game

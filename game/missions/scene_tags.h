@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+// The tags the mission components tell scene bodies apart by.
+namespace game::tags {
+
+inline constexpr std::string_view Trailer = "Trailer";
+inline constexpr std::string_view Vehicle = "Vehicle";
+inline constexpr std::string_view Stop = "Stop";  // the carrying area of a machine
+inline constexpr std::string_view wood = "wood";  // loose pieces carrying volumes pick up
+
+}  // namespace game::tags

@@ -1,0 +1,164 @@
+// The guidance marker: pinned inside the screen by its drawn size, sent to a
+// side edge for a target behind, and the whole metres to the target.
+
+#include "game/missions/mission_waypoint.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../machinery/machinery_scene.h"
+#include "engine/render/render_types.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_element.h"
+#include "engine/ui/text.h"
+#include "kits/chasecam/chase_camera.h"
+
+namespace game::scenetest {
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+// 1280 x 720 pixels on a 1920 x 1080 canvas: 2/3 of a pixel a canvas unit.
+// The 100 x 50 marker is drawn 67 x 33 pixels, so its centre stays within
+// x 33.5..1246.5 and y 16.5..703.5 (pixels from the bottom left).
+constexpr Vec2 kScreen{1280, 720};
+constexpr float kScale = 720.0f / 1080.0f;
+constexpr float kMinX = 33.5f, kMaxX = 1246.5f, kMinY = 16.5f, kMaxY = 703.5f;
+
+class MissionWaypointTest : public YardTest {
+ protected:
+  MissionWaypointTest() {
+    app->setScreenSize(kScreen);
+    engine::Object& canvas = scene->createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    engine::Object& marker = scene->createObject("Marker", &canvas);
+    rect = &marker.addComponent<engine::RectElement>();
+    rect->setAnchors(Vec2(0), Vec2(0));
+    rect->setPivot(Vec2(0.5f));
+    rect->setSize(Vec2(100, 50));
+    image = &marker.addComponent<engine::Image>();
+    meter = &scene->createObject("Meter", &canvas).addComponent<engine::Text>();
+    cameraObject = &scene->createObject("MainCamera");
+    camera = &cameraObject->addComponent<engine::Camera>();
+    target = &scene->createObject("Target");
+  }
+
+  // The object the distance is measured from, at the origin facing +z.
+  MissionWaypoint& addWaypoint() {
+    carrier = &scene->createObject("LogTruck");
+    waypoint = &carrier->addComponent<MissionWaypoint>();
+    waypoint->img = image;
+    waypoint->target = target;
+    waypoint->meter = meter;
+    if (!scene->live()) scene->start();
+    return *waypoint;
+  }
+  // The marker's centre in pixels from the bottom left, as the canvas lays it out.
+  Vec2 markerPixel() const { return rect->rect(kScreen).centre() * kScale; }
+  // Where the camera shows the target, in pixels from the bottom left.
+  Vec2 projected() const {
+    Vec2 pixel{0};
+    EXPECT_TRUE(camera->worldToScreen(target->position(), kScreen, pixel)) << "the target is in front";
+    return {pixel.x, kScreen.y - pixel.y};
+  }
+
+  engine::RectElement* rect = nullptr;
+  engine::Image* image = nullptr;
+  engine::Text* meter = nullptr;
+  engine::Object* cameraObject = nullptr;
+  engine::Camera* camera = nullptr;
+  engine::Object* target = nullptr;
+  engine::Object* carrier = nullptr;
+  MissionWaypoint* waypoint = nullptr;
+};
+
+TEST_F(MissionWaypointTest, TheMarkerFollowsTheProjectionInsideTheEdgesAndASideEdgeForATargetBehind) {
+  const float asProjected = NAN;
+  struct Case {
+    const char* what;
+    Vec3 cameraAt;
+    Vec3 targetAt;
+    float x, y;  // NAN: where the camera shows the target
+  };
+  const std::vector<Case> cases = {
+      {"ahead, on the screen", {0, 2, -10}, {3, 1, 20}, asProjected, asProjected},
+      {"behind, shown in the left half", {5, 2, -20}, {0, 1, -10}, kMaxX, asProjected},
+      {"behind, shown in the right half", {-5, 2, -20}, {0, 1, -10}, kMinX, asProjected},
+      // Behind the camera too: its mirrored projection lies left of the centre.
+      {"behind the camera, to its right", {0, 2, 0}, {4, 2, -10}, kMaxX, 360},
+      {"far above the screen", {0, 2, -10}, {0, 1000, 20}, 640, kMaxY},
+      {"far below the screen", {0, 2, -10}, {0, -1000, 20}, 640, kMinY},
+      {"far right of the screen", {0, 2, -10}, {1000, 2, 20}, kMaxX, 360},
+      {"far left of the screen", {0, 2, -10}, {-1000, 2, 20}, kMinX, 360},
+  };
+  addWaypoint();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cameraObject->setPosition(c.cameraAt);
+    target->setPosition(c.targetAt);
+    frames(1);
+    const Vec2 at = markerPixel();
+    EXPECT_NEAR(at.x, std::isnan(c.x) ? projected().x : c.x, 0.01f);
+    EXPECT_NEAR(at.y, std::isnan(c.y) ? projected().y : c.y, 0.01f);
+  }
+}
+
+// The side edge is chosen by the carrying object's forward direction, not
+// the camera's: the same view shows the target normally once it turns.
+TEST_F(MissionWaypointTest, BehindIsJudgedFromTheCarryingObjectsHeading) {
+  addWaypoint();
+  cameraObject->setPosition(Vec3(5, 2, -20));
+  target->setPosition(Vec3(0, 1, -10));
+  frames(1);
+  ASSERT_NEAR(markerPixel().x, kMaxX, 0.01f);
+  carrier->setEuler(Vec3(0, 180, 0));
+  frames(1);
+  EXPECT_NEAR(markerPixel().x, projected().x, 0.01f);
+  EXPECT_LT(markerPixel().x, 640);
+}
+
+TEST_F(MissionWaypointTest, TheMeterShowsTruncatedWholeMetres) {
+  struct Case {
+    Vec3 targetAt;
+    const char* shown;
+  };
+  addWaypoint();
+  for (const Case& c : {Case{{0, 0, 12.9f}, "12"}, Case{{0, 0.4f, 0}, "0"}, Case{{0, 0, -125.7f}, "125"},
+                        Case{{0, 0, 0}, "0"}, Case{{0, 3000, 0}, "3000"}}) {
+    SCOPED_TRACE(c.shown);
+    target->setPosition(c.targetAt);
+    frames(1);
+    EXPECT_EQ(meter->text(), c.shown);
+  }
+}
+
+// The chase camera places itself in its late step; listed before the
+// carrying object, it has moved by the time the marker is placed.
+TEST_F(MissionWaypointTest, TheMarkerUsesTheCameraPoseOfTheSameFrame) {
+  auto& chase = cameraObject->addComponent<kits::ChaseCamera>();
+  addWaypoint();
+  chase.target = carrier;
+  target->setPosition(Vec3(0, 1, 40));
+  for (int i = 1; i <= 4; ++i) {
+    SCOPED_TRACE(i);
+    carrier->setPosition(Vec3(3.0f * static_cast<float>(i), 0, 0));
+    frames(1);
+    EXPECT_NEAR(markerPixel().x, projected().x, 0.01f);
+    EXPECT_NEAR(markerPixel().y, projected().y, 0.01f);
+  }
+}
+
+TEST_F(MissionWaypointTest, AMissingMeterIsReportedOnceAndTheMarkerLeftAlone) {
+  addWaypoint().meter = nullptr;
+  rect->setPosition(Vec2(7, 9));
+  target->setPosition(Vec3(0, 0, 30));
+  frames(3);
+  EXPECT_EQ(logged("MissionWaypoint needs img"), 1u);
+  EXPECT_EQ(rect->position(), Vec2(7, 9));
+}
+
+}  // namespace
+}  // namespace game::scenetest
