@@ -1,8 +1,6 @@
 #include "engine/physics/tag_volume_events.h"
 
-#include "engine/core/log.h"
-#include "engine/core/object.h"
-#include "engine/core/scene.h"
+#include "engine/core/bound_events.h"
 
 namespace engine {
 
@@ -17,15 +15,8 @@ void TagVolumeEvents::onDisabled() { inside_.clear(); }
 // The count is already up to date, so events that add or remove colliders
 // (and so report again from inside this call) see a consistent state.
 void TagVolumeEvents::react(TaggedOverlaps::Change change) {
-  if (change == TaggedOverlaps::Change::arrived) fire("onEnter", onEnter);
-  if (change == TaggedOverlaps::Change::departed) fire("onLeave", onLeave);
-}
-
-void TagVolumeEvents::fire(std::string_view eventName, const EventList& events) {
-  if (events.empty()) return;
-  fireEvents(events, [&](const std::string& message) {
-    if (Log* log = scene().context().log) log->error("{} {}: {}", object().path(), eventName, message);
-  });
+  if (change == TaggedOverlaps::Change::arrived) fireBoundEvents(*this, "onEnter", onEnter);
+  if (change == TaggedOverlaps::Change::departed) fireBoundEvents(*this, "onLeave", onLeave);
 }
 
 }  // namespace engine

@@ -29,7 +29,6 @@ class TagVolumeEvents : public Component {
 
  private:
   void react(TaggedOverlaps::Change change);
-  void fire(std::string_view eventName, const EventList& events);
 
   TaggedOverlaps inside_;
 };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/bound_events.h"
 #include "engine/input/keyboard.h"
-#include "engine/ui/control_events.h"
 
 namespace engine {
 
@@ -11,7 +11,7 @@ void Button::onPointerDown(const PointerEvent& event) {
   if (!interactable_ || pressed()) return;
   pressedBy_ = event.finger;
   tappedBy_.reset();
-  fireControlEvents(*this, "onPress", onPress_);
+  fireBoundEvents(*this, "onPress", onPress_);
 }
 
 // onRelease fires for every press that fired onPress, even if the button
@@ -20,13 +20,13 @@ void Button::onPointerUp(const PointerEvent& event) {
   if (pressedBy_ != event.finger) return;
   pressedBy_.reset();
   if (event.over) tappedBy_ = event.finger;
-  fireControlEvents(*this, "onRelease", onRelease_);
+  fireBoundEvents(*this, "onRelease", onRelease_);
 }
 
 void Button::onPointerClick(const PointerEvent& event) {
   if (tappedBy_ != event.finger) return;
   tappedBy_.reset();
-  if (interactable_) fireControlEvents(*this, "onClick", onClick_);
+  if (interactable_) fireBoundEvents(*this, "onClick", onClick_);
 }
 
 // Only a key going down presses, so one held since before the button showed
@@ -44,15 +44,15 @@ void Button::onKeys(const Keyboard& keyboard) {
 void Button::pressByKey() {
   if (!interactable_ || pressed()) return;
   pressedByKey_ = true;
-  fireControlEvents(*this, "onPress", onPress_);
+  fireBoundEvents(*this, "onPress", onPress_);
 }
 
 // Like a finger lifting over the button: release, then click, unless the
 // release hid the button.
 void Button::releaseByKey() {
   pressedByKey_ = false;
-  fireControlEvents(*this, "onRelease", onRelease_);
-  if (interactable_ && isActive()) fireControlEvents(*this, "onClick", onClick_);
+  fireBoundEvents(*this, "onRelease", onRelease_);
+  if (interactable_ && isActive()) fireBoundEvents(*this, "onClick", onClick_);
 }
 
 void Button::onDisabled() {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/bound_events.h"
 #include "engine/core/object.h"
-#include "engine/ui/control_events.h"
 #include "engine/ui/rect_element.h"
 
 namespace engine {
@@ -29,7 +29,7 @@ float Slider::normalised(float value) const {
 void Slider::setValue(float value) {
   const float before = this->value();
   value_ = normalised(value);
-  if (value_ != before) fireControlEvents(*this, "onValueChanged", onValueChanged_);
+  if (value_ != before) fireBoundEvents(*this, "onValueChanged", onValueChanged_);
 }
 
 void Slider::setFromPointer(const PointerEvent& event) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/bound_events.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
@@ -80,9 +81,7 @@ void GameVehicleSwitcher::ExitCar() {
 
 void GameVehicleSwitcher::firstEntryOf(kits::VehicleController& vehicle) {
   if (!entered_.insert(&vehicle).second) return;
-  engine::fireEvents(onFirstEntry, [this](const std::string& error) {
-    if (auto* log = scene().context().log) log->error("{} onFirstEntry: {}", object().path(), error);
-  });
+  engine::fireBoundEvents(*this, "onFirstEntry", onFirstEntry);
 }
 
 }  // namespace game

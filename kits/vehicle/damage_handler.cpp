@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/bound_events.h"
 #include "engine/core/collision.h"
-#include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/core/scene.h"
 #include "kits/vehicle/transmission.h"
 #include "kits/vehicle/vehicle_engine.h"
 
@@ -27,13 +26,7 @@ void DamageHandler::onCollision(const engine::Collision& collision) {
   if (collision.impulse <= impulseThreshold) return;
   const bool wasWrecked = damage >= 1;
   setDamage(damage + (collision.impulse - impulseThreshold) * damagePerImpulse);
-  if (!wasWrecked && damage >= 1) reportWrecked();
-}
-
-void DamageHandler::reportWrecked() {
-  engine::fireEvents(onWrecked, [this](const std::string& error) {
-    if (auto* log = scene().context().log) log->error("{} onWrecked: {}", object().path(), error);
-  });
+  if (!wasWrecked && damage >= 1) engine::fireBoundEvents(*this, "onWrecked", onWrecked);
 }
 
 }  // namespace kits

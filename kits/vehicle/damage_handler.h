@@ -23,9 +23,6 @@ class DamageHandler : public engine::Component {
 
  protected:
   void onCollision(const engine::Collision& collision) override;
-
- private:
-  void reportWrecked();
 };
 
 }  // namespace kits
