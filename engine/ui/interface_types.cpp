@@ -41,7 +41,7 @@ void registerInterfaceTypes(Registry& registry) {
       .field("color", &Visual::color_)
       .field("alignment", &Text::alignment_)
       .field("raycastTarget", &Visual::raycastTarget_)
-      .operation("SetText", &Text::setText);
+      .operation("SetText", &Text::SetText);
 
   registry.add<Slider>("Slider")
       .field("minValue", &Slider::minValue_)

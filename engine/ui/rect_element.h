@@ -33,6 +33,9 @@ class RectElement : public Component {
 
   // This element's rect within a parent rect, both in canvas units.
   Rect rectWithin(const Rect& parent) const;
+  // Sets `position` so the pivot sits at `point` (canvas units) in the
+  // layout this element's parent gives it on a screen of that size.
+  void placePivotAt(Vec2 point, Vec2 screenSize);
   // This element's rect in canvas units. The parent rect is that of the
   // nearest parent with a RectElement, or the whole canvas when the nearest
   // such parent is the Canvas object (objects with neither are passed
@@ -41,6 +44,10 @@ class RectElement : public Component {
 
  private:
   friend void registerInterfaceTypes(Registry&);
+
+  // Where the pivot sits in `parent` while `position` is (0, 0): the point at
+  // `pivot` of the anchor box.
+  Vec2 anchorPoint(const Rect& parent) const;
 
   Vec2 anchorMin_{0.5f};
   Vec2 anchorMax_{0.5f};

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/ui/visual.h"
 
@@ -16,7 +17,13 @@ class Text : public Visual {
   Text() : Visual(false) {}
 
   const std::string& text() const { return text_; }
-  void setText(std::string text) { text_ = std::move(text); }
+  // Copies only when the text changes, so a display rewritten every frame
+  // with the same words costs no allocation.
+  void setText(std::string_view text) {
+    if (text_ != text) text_.assign(text);
+  }
+  // The scene-callable form.
+  void SetText(const std::string& text) { setText(text); }
   float fontSize() const { return fontSize_; }
   void setFontSize(float size) { fontSize_ = size; }
   std::int32_t alignment() const { return alignment_; }

@@ -1,7 +1,6 @@
 #include "game/hud/money_text.h"
 
 #include <charconv>
-#include <string>
 #include <string_view>
 
 #include "engine/ui/text.h"
@@ -13,7 +12,7 @@ void showMoney(engine::Text& text, std::int32_t amount) {
   char* end = std::to_chars(digits, digits + sizeof digits - 1, amount).ptr;
   *end++ = '$';
   const std::string_view shown(digits, static_cast<std::size_t>(end - digits));
-  if (text.text() != shown) text.setText(std::string(shown));
+  text.setText(shown);
 }
 
 }  // namespace game

@@ -42,7 +42,7 @@ void MissionWaypoint::onLateFrame() {
   const engine::CanvasSpace space = engine::canvasSpaceOf(element->object(), screen);
   const engine::Vec2 size = element->rect(screen).size * space.scale();
   const engine::Vec2 drawn(std::round(size.x), std::round(size.y));
-  placeMarker(*element, pinnedPoint(*camera, screen, drawn), space);
+  element->placePivotAt(pinnedPoint(*camera, screen, drawn) / space.scale(), screen);
   showDistance();
 }
 
@@ -67,25 +67,14 @@ engine::Vec2 MissionWaypoint::pinnedPoint(const engine::Camera& camera, engine::
   return {clampLowFirst(x, minX, maxX), clampLowFirst(y, minY, maxY)};
 }
 
-void MissionWaypoint::placeMarker(engine::RectElement& element, engine::Vec2 pixel,
-                                  const engine::CanvasSpace& space) const {
-  const engine::Vec2 point = pixel / space.scale();
-  const engine::Object* parent = element.object().parent();
-  const engine::Rect box = parent ? engine::layoutRectOf(*parent, space.screenSize()) : space.rect();
-  // Where the pivot sits with position (0, 0): the pivot's point of the anchor box.
-  const engine::Vec2 anchorMin = box.min + element.anchorMin() * box.size;
-  const engine::Vec2 anchorSpan = (element.anchorMax() - element.anchorMin()) * box.size;
-  element.setPosition(point - (anchorMin + anchorSpan * element.pivot()));
-}
-
-// Whole metres, truncated; the text changes only when the number does.
+// Whole metres, truncated, formatted without allocating.
 void MissionWaypoint::showDistance() {
   const float metres = std::trunc(glm::distance(target->position(), object().position()));
   std::array<char, 48> digits;
   const auto written =
       std::to_chars(digits.data(), digits.data() + digits.size(), metres, std::chars_format::fixed, 0);
   const std::string_view text(digits.data(), static_cast<std::size_t>(written.ptr - digits.data()));
-  if (meter->text() != text) meter->setText(std::string(text));
+  meter->setText(text);
 }
 
 }  // namespace game

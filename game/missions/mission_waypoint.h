@@ -45,7 +45,6 @@ class MissionWaypoint : public engine::Component {
   engine::RectElement* marker() const;
   // The marker's centre in pixels, origin bottom-left, y up.
   engine::Vec2 pinnedPoint(const engine::Camera& camera, engine::Vec2 screen, engine::Vec2 drawnSize) const;
-  void placeMarker(engine::RectElement& marker, engine::Vec2 pixel, const engine::CanvasSpace& space) const;
   void showDistance();
 };
 

@@ -140,6 +140,33 @@ TEST_F(RectLayoutTest, RightAnchoredControlFollowsTheScreenEdge) {
   expectRect(element.rect({2400, 1080}), {2180, 20}, {200, 100});
 }
 
+TEST_F(RectLayoutTest, PlacePivotAtPutsThePivotOnThePointWhateverTheAnchors) {
+  // Inside an offset panel, so a placement that forgets the parent's rect shows.
+  Object& panel = makeElement("Panel", canvas, {200, 100}, {800, 600});
+  struct Case {
+    const char* name;
+    Vec2 anchorMin, anchorMax, pivot;
+  };
+  const Case cases[] = {
+      {"bottom-left anchors, centred pivot", {0, 0}, {0, 0}, {.5f, .5f}},
+      {"top-right anchors, corner pivot", {1, 1}, {1, 1}, {1, 1}},
+      {"stretched anchors", {0, 0}, {1, 1}, {.25f, .75f}},
+  };
+  const Vec2 point{345, 678};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object& object = scene.createObject(c.name, &panel);
+    auto& element = object.addComponent<RectElement>();
+    element.setAnchors(c.anchorMin, c.anchorMax);
+    element.setPivot(c.pivot);
+    element.setSize({60, 40});
+    element.placePivotAt(point, kScreen);
+    const Rect placed = element.rect(kScreen);
+    EXPECT_NEAR(placed.min.x + placed.size.x * c.pivot.x, point.x, 1e-3f);
+    EXPECT_NEAR(placed.min.y + placed.size.y * c.pivot.y, point.y, 1e-3f);
+  }
+}
+
 TEST_F(RectLayoutTest, ScreenCentreOfAnElement) {
   Object& corner = makeElement("Corner", canvas, {0, 0}, {300, 150});
   const Vec2 centre = InterfaceInput::screenCentreOf(corner, {1280, 720});
