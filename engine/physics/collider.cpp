@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/physics/world_impl.h"
 
 namespace engine {
@@ -12,6 +13,11 @@ namespace engine {
 RigidBody* Collider::body() const {
   const auto* rec = static_cast<const detail::ColliderRec*>(handle_);
   return rec && rec->body ? rec->body->component : nullptr;
+}
+
+Object& Collider::bodyObject() const {
+  const RigidBody* rigidBody = body();
+  return rigidBody ? rigidBody->object() : object();
 }
 
 // Bilinear over each cell's two triangles, split along the diagonal from

@@ -38,6 +38,9 @@ class Collider : public Component {
   // The body this collider is part of (or, for a trigger, rides along with);
   // nullptr for a static collider or one not in a world.
   RigidBody* body() const;
+  // The object that stands for this collider's body: the RigidBody's object,
+  // or the collider's own object when it has no body.
+  Object& bodyObject() const;
   // Ground height of a height field at a world point (x, z); 0 outside.
   float heightAt(float worldX, float worldZ) const;
 

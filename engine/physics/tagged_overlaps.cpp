@@ -4,18 +4,8 @@
 
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/rigid_body.h"
 
 namespace engine {
-namespace {
-
-const Object* bodyObjectOf(const Collider& collider) {
-  const RigidBody* body = collider.body();
-  return body ? &body->object() : &collider.object();
-}
-
-}  // namespace
-
 // A collider that is no longer active has left the world already: an earlier
 // listener of the same report took it away, and its leave has come and gone.
 TaggedOverlaps::Change TaggedOverlaps::enter(const Collider& other, std::string_view tag) {
@@ -37,7 +27,7 @@ TaggedOverlaps::Change TaggedOverlaps::leave(const Collider& other) {
 }
 
 TaggedOverlaps::Change TaggedOverlaps::add(const Collider& other) {
-  const Object* body = bodyObjectOf(other);
+  const Object* body = &other.bodyObject();
   const bool arrived = !holds(body);
   entries_.push_back({&other, body});
   return arrived ? Change::arrived : Change::none;
