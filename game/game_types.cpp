@@ -3,6 +3,7 @@
 #include "engine/core/reflection.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/image.h"
+#include "game/economy/economy_types.h"
 #include "game/effects/effects_types.h"
 #include "game/hud/hud_types.h"
 #include "game/machinery/game_backhoe.h"
@@ -23,6 +24,7 @@
 #include "kits/chasecam/chasecam_types.h"
 #include "kits/joystick/joystick_types.h"
 #include "kits/joystick/virtual_joystick.h"
+#include "kits/minimap/minimap_types.h"
 #include "kits/vehicle/foot_controller.h"
 #include "kits/vehicle/touch_input_provider.h"
 #include "kits/vehicle/vehicle_controller.h"
@@ -116,12 +118,14 @@ void registerGameTypes(engine::Registry& registry) {
   kits::registerBackhoeTypes(registry);
   kits::registerChaseCameraTypes(registry);
   kits::registerJoystickTypes(registry);
+  kits::registerMinimapTypes(registry);
   registerSave(registry);
   registerMenu(registry);
   registerMachinery(registry);
   registerPlayer(registry);
   registerEffectsTypes(registry);
   registerHudTypes(registry);
+  registerEconomyTypes(registry);
   registerMissionsTypes(registry);
 }
 

@@ -298,6 +298,14 @@ void decodeFields(void* owner, const std::vector<FieldInfo>& fields, const json&
   }
 }
 
+bool isEmptyReference(const FieldValue& value) {
+  // Object and component references inspect as the object they name, asset
+  // references as a plain value that is null when empty.
+  return value.kind == FieldValue::Kind::reference
+             ? value.object == nullptr
+             : value.kind == FieldValue::Kind::plain && value.plain.is_null();
+}
+
 FieldValue inspectFields(const void* owner, const std::vector<FieldInfo>& fields) {
   FieldValue value = FieldValue::record();
   for (const auto& f : fields) value.fields.emplace_back(f.name, f.inspect(owner));

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -49,7 +50,14 @@ struct FieldInfo {
   // Decodes a JSON value into the field; throws DecodeError.
   std::function<void(void* owner, const nlohmann::json&, DecodeContext&)> assign;
   std::function<FieldValue(const void* owner)> inspect;
+  // For a reference a scene must fill: whether this owner needs it (always,
+  // or only in some states), and the words that say when, for the error.
+  std::function<bool(const void* owner)> requiredFor;
+  std::string requiredWhen;
 };
+
+// True for a reference field that names nothing.
+bool isEmptyReference(const FieldValue& value);
 
 struct OperationInfo {
   std::string name;
@@ -420,6 +428,23 @@ class TypeBuilder {
     return *this;
   }
 
+  // The named reference field (registered on T before) must be filled in a
+  // scene: loading one that leaves it empty fails, naming the object and the
+  // field. The second form needs it only where `needs` holds for the
+  // component; `when` says so in the error ("while detechMode is fuel").
+  TypeBuilder& required(std::string_view name) {
+    return required(name, "", [](const T&) { return true; });
+  }
+  template <class Needs>
+  TypeBuilder& required(std::string_view name, std::string when, Needs needs) {
+    FieldInfo& field = ownField(name);
+    field.requiredWhen = std::move(when);
+    field.requiredFor = [needs](const void* owner) {
+      return needs(*static_cast<const T*>(static_cast<const Component*>(owner)));
+    };
+    return *this;
+  }
+
   // Resets process-wide state when a new application process starts.
   TypeBuilder& processState(std::function<void()> reset) {
     info_.resetProcessState = std::move(reset);
@@ -429,6 +454,11 @@ class TypeBuilder {
  private:
   template <class P>
   static Component* findOn(Object& o);
+  FieldInfo& ownField(std::string_view name) {
+    for (FieldInfo& field : info_.fields)
+      if (field.name == name) return field;
+    throw std::logic_error(info_.name + " has no field " + std::string(name) + " to require");
+  }
 
   Registry& registry_;
   TypeInfo& info_;

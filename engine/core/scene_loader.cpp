@@ -182,11 +182,32 @@ class SceneBuilder : public DecodeContext {
         throw ContentError(file_, pending.pointer + e.pointer, e.expected);
       }
     }
+    for (const Placed& placed : placed_) checkRequired(placed);
   }
 
  private:
   [[noreturn]] void fail(const std::string& pointer, const std::string& expected, const json& value) const {
     throw ContentError(file_, pointer, expected + found(value));
+  }
+
+  // A component as placed: its type and where it stands in the file.
+  struct Placed {
+    Component* component;
+    const TypeInfo* type;
+    std::string pointer;
+  };
+
+  // Every reference its type requires (in the component's state after its
+  // fields were read) names something.
+  void checkRequired(const Placed& placed) {
+    for (const FieldInfo& field : allFields(*placed.type)) {
+      if (!field.requiredFor || !field.requiredFor(placed.component)) continue;
+      if (!isEmptyReference(field.inspect(placed.component))) continue;
+      const std::string when = field.requiredWhen.empty() ? "" : ", " + field.requiredWhen;
+      throw ContentError(file_, placed.pointer + "/fields" + pointerToken(field.name),
+                         fmt::format("{} to be filled: {}'s {} needs it{}", field.name,
+                                     placed.component->object().path(), placed.type->name, when));
+    }
   }
 
   // A type's own fields and those of its bases, for decoding.
@@ -262,6 +283,7 @@ class SceneBuilder : public DecodeContext {
     if (!type->create) fail(pointer + "/type", "a component type that can be placed in a scene", typeName);
     Component& component = object.attach(type->create());
     component.setEnabled(read<bool>(j, "enabled", pointer, true));
+    placed_.push_back({&component, type, pointer});
     if (j.contains("fields")) pending_.push_back({&component, type, &j["fields"], pointer + "/fields"});
   }
 
@@ -271,6 +293,7 @@ class SceneBuilder : public DecodeContext {
   Scene& scene_;
   std::unordered_map<std::string, Object*> ids_;
   std::vector<PendingFields> pending_;
+  std::vector<Placed> placed_;
   std::unordered_map<const TypeInfo*, std::vector<FieldInfo>> fieldCache_;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/reflection.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/fade_in_out.h"
 #include "engine/ui/image.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/rect_element.h"
@@ -68,6 +69,13 @@ void registerInterfaceTypes(Registry& registry) {
       .operation("Toggle", &VisibilitySwitch::Toggle);
 
   registry.add<ShowWithThis>("ShowWithThis").field("objects", &ShowWithThis::objects);
+
+  registry.add<FadeInOut>("FadeInOut")
+      .field("fadeIn", &FadeInOut::fadeIn)
+      .field("hold", &FadeInOut::hold)
+      .field("fadeOut", &FadeInOut::fadeOut)
+      .field("opacity", &FadeInOut::opacity)
+      .readOnly("elapsed", [](const FadeInOut& fade) { return fade.elapsed(); });
 }
 
 }  // namespace engine

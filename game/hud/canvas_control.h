@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
+#include "engine/core/sequence.h"
 #include "game/missions/detech_mode.h"
 
 namespace engine {
@@ -11,6 +12,10 @@ class AudioSource;
 class Object;
 class Text;
 }  // namespace engine
+
+namespace kits {
+class VehicleController;
+}
 
 namespace game {
 
@@ -23,9 +28,13 @@ class SaveObjectLocationData;
 // The gameplay HUD: the money display and the play clock every frame, the
 // pause, finish and game-over panels, leaving for the menu or restarting,
 // gear shifts of the nearest vehicle, the backhoe's engine hand-over and the
-// attachment station dialogue. It also holds the service panel's fields.
+// attachment station dialogue, and the service panel that sells a full tank
+// at a fuel station and a repair at a repair centre.
 class CanvasControl : public engine::Component {
  public:
+  static constexpr float fuelPricePerLitre = 5;
+  static constexpr float repairPricePerDamage = 1000;
+
   FınıshCanvas* finCanvas = nullptr;
   LightManager* lightManager = nullptr;  // may be empty
   engine::Object* homeObj = nullptr;
@@ -80,6 +89,22 @@ class CanvasControl : public engine::Component {
   // the dialogue; at any other kind of station it does nothing.
   void forklifGet();
 
+  // The service panel at a fuel station or repair centre (detechMode fuel or
+  // repairCenter; any other mode does nothing). The offer is made for the
+  // active vehicle: its missing litres or its damage, and the question.
+  void OpenRepairVehiclePanel();
+  // The panel's confirm: with a balance strictly above the whole-part price,
+  // fades, plays the station's clip and starts the fill or the repair;
+  // otherwise opens the not-enough-money alert.
+  void RepairCar();
+  // 2 s after the confirm: charge, record a full tank, fill it, hide the panel.
+  engine::Sequence fillFuel();
+  // 2 s after the confirm: log and charge the price, repair, save the
+  // vehicle's condition, hide the panel.
+  engine::Sequence repairCar();
+  // The vehicle the current offer was made for; nullptr when none.
+  const kits::VehicleController* offeredVehicle() const { return offered_; }
+
   bool clockRunning() const { return isStopped; }
 
  protected:
@@ -89,9 +114,16 @@ class CanvasControl : public engine::Component {
   void leaveForMenu();
   void unlockNextMission();
   void switchHummer();
+  bool atServiceStation() const;
+  std::int32_t servicePrice() const;
+  // Still part of the scene after the wait: the offer may outlive its vehicle.
+  bool stillThere(const kits::VehicleController* vehicle) const;
+  void charge(std::int32_t price);
+  void logServiceSkipped(const char* what) const;
 
   // True while the play clock runs, despite the name.
   bool isStopped = true;
+  kits::VehicleController* offered_ = nullptr;
 };
 
 }  // namespace game

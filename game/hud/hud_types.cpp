@@ -42,8 +42,8 @@ void registerMissionInfo(engine::Registry& registry) {
 }
 
 void registerCanvasControl(engine::Registry& registry) {
-  registry.add<CanvasControl>("CanvasControl")
-      .field("finCanvas", &CanvasControl::finCanvas)
+  auto hud = registry.add<CanvasControl>("CanvasControl");
+  hud.field("finCanvas", &CanvasControl::finCanvas)
       .field("lightManager", &CanvasControl::lightManager)
       .field("homeObj", &CanvasControl::homeObj)
       .field("StopPanel", &CanvasControl::StopPanel)
@@ -83,7 +83,35 @@ void registerCanvasControl(engine::Registry& registry) {
       .operation("ResumeButton", &CanvasControl::ResumeButton)
       .operation("startbackhoeControllerEngine", &CanvasControl::startbackhoeControllerEngine)
       .operation("SetforkliftandHummerText", &CanvasControl::SetforkliftandHummerText)
-      .operation("forklifGet", &CanvasControl::forklifGet);
+      .operation("forklifGet", &CanvasControl::forklifGet)
+      .operation("OpenRepairVehiclePanel", &CanvasControl::OpenRepairVehiclePanel)
+      .operation("RepairCar", &CanvasControl::RepairCar);
+  // Every reference but the day-night lighting and the position save.
+  for (const char* name : {"finCanvas",
+                           "homeObj",
+                           "StopPanel",
+                           "FinishPanel",
+                           "GameOverPanel",
+                           "notEnoughMoneyPnaleAlert",
+                           "CanvasFadeObjectPinpong",
+                           "VehicleRepairPanel",
+                           "vehicleRepairValueText",
+                           "audioSource",
+                           "audioClipRepair",
+                           "audioClipFuel",
+                           "forkliftGetButton",
+                           "forkliftObj",
+                           "forkliftText",
+                           "audioClipForklift",
+                           "HummerGameObj",
+                           "BucketGameObj",
+                           "BucketTeeth",
+                           "BucketCollider",
+                           "vehicleChanger",
+                           "TotalDolar",
+                           "charecterMoney",
+                           "backhoeController"})
+    hud.required(name);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "engine/ui/text.h"
 #include "game/hud/canvas_control.h"
 #include "game/hud/info_text_control.h"
+#include "game/machinery/game_vehicle_switcher.h"
+#include "game/missions/car_collission_detech.h"
 #include "game/missions/finish.h"
 #include "game/missions/gate_control.h"
 #include "game/missions/location_next_mis_info.h"
@@ -12,9 +14,11 @@
 #include "game/missions/log_properties.h"
 #include "game/missions/mission_sco.h"
 #include "game/missions/mission_waypoint.h"
+#include "game/missions/move_to_position.h"
 #include "game/missions/open_next_location.h"
 #include "game/missions/pass_info.h"
 #include "game/missions/set_wood_child.h"
+#include "kits/minimap/minimap.h"
 
 namespace game {
 
@@ -25,17 +29,24 @@ void registerMissionChain(engine::Registry& registry) {
   registry.add<PassInfo>("PassInfo")
       .field("missionSCO", &PassInfo::missionSCO)
       .field("infoTextControl", &PassInfo::infoTextControl)
+      .required("missionSCO")
+      .required("infoTextControl")
       .operation("NextMission", &PassInfo::NextMission);
   registry.add<OpenNextLocation>("OpenNextLocation")
       .field("nextPosition", &OpenNextLocation::nextPosition)
       .operation("SetNextPOsition", &OpenNextLocation::SetNextPOsition);
   registry.add<LocationNextMisInfo>("LocationNextMisInfo")
       .field("passInfo", &LocationNextMisInfo::passInfo)
-      .field("ok", &LocationNextMisInfo::ok);
+      .field("ok", &LocationNextMisInfo::ok)
+      .required("passInfo")
+      .required("ok");
   registry.add<MissionWaypoint>("MissionWaypoint")
       .field("img", &MissionWaypoint::img)
       .field("target", &MissionWaypoint::target)
-      .field("meter", &MissionWaypoint::meter);
+      .field("meter", &MissionWaypoint::meter)
+      .required("img")
+      .required("target")
+      .required("meter");
 }
 
 void registerLogTransport(engine::Registry& registry) {
@@ -44,6 +55,8 @@ void registerLogTransport(engine::Registry& registry) {
       .field("openNextLoc", &LogAttechmentNextMisInfo::openNextLoc)
       .field("balers", &LogAttechmentNextMisInfo::balers)
       .field("count", &LogAttechmentNextMisInfo::count)
+      .required("passInfo")
+      .required("openNextLoc")
       .readOnly("isDOne", [](const LogAttechmentNextMisInfo& c) { return c.isDOne(); })
       .operation("ChangeInfo", &LogAttechmentNextMisInfo::ChangeInfo)
       .operation("setınfo", &LogAttechmentNextMisInfo::setınfo)
@@ -56,11 +69,37 @@ void registerLogTransport(engine::Registry& registry) {
   registry.add<Finish>("Finish").readOnly("CsControl", [](const Finish& f) { return f.CsControl(); });
 }
 
+void registerZones(engine::Registry& registry) {
+  registry.add<MoveToPosition>("MoveToPosition")
+      .field("type", &MoveToPosition::type)
+      .field("vcChanger", &MoveToPosition::vcChanger)
+      .field("miniMap", &MoveToPosition::miniMap)
+      .field("notEnoughMoneyPnaleAlert", &MoveToPosition::notEnoughMoneyPnaleAlert)
+      .field("CanvasFadeObjectPinpong", &MoveToPosition::CanvasFadeObjectPinpong)
+      .field("moveMoneyValue", &MoveToPosition::moveMoneyValue)
+      .required("vcChanger")
+      .required("notEnoughMoneyPnaleAlert")
+      .required("CanvasFadeObjectPinpong")
+      .operation("MoveObject", &MoveToPosition::MoveObject)
+      .operation("SetMoveType", &MoveToPosition::SetMoveType)
+      .operation("setTarget", &MoveToPosition::setTarget)
+      .operation("setCharacterTarget", &MoveToPosition::setCharacterTarget);
+  registry.add<CarCollissionDetech>("CarCollissionDetech")
+      .field("detechMode", &CarCollissionDetech::detechMode)
+      .field("gamePlayManager", &CarCollissionDetech::gamePlayManager)
+      .field("moveToPosition", &CarCollissionDetech::moveToPosition)
+      .required("gamePlayManager", "while detechMode is not gotogarage (0)",
+                [](const CarCollissionDetech& zone) { return zone.detechMode != gotogarage; })
+      .required("moveToPosition", "while detechMode is death (5)",
+                [](const CarCollissionDetech& zone) { return zone.detechMode == death; });
+}
+
 }  // namespace
 
 void registerMissionsTypes(engine::Registry& registry) {
   registerMissionChain(registry);
   registerLogTransport(registry);
+  registerZones(registry);
 }
 
 }  // namespace game

@@ -7,7 +7,9 @@ namespace game::tags {
 
 inline constexpr std::string_view Trailer = "Trailer";
 inline constexpr std::string_view Vehicle = "Vehicle";
-inline constexpr std::string_view Stop = "Stop";  // the carrying area of a machine
-inline constexpr std::string_view wood = "wood";  // loose pieces carrying volumes pick up
+inline constexpr std::string_view Player = "Player";
+inline constexpr std::string_view Extended = "Extended";  // the body of a machine that takes attachments
+inline constexpr std::string_view Stop = "Stop";          // the carrying area of a machine
+inline constexpr std::string_view wood = "wood";          // loose pieces carrying volumes pick up
 
 }  // namespace game::tags

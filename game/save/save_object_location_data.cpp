@@ -117,11 +117,14 @@ kits::VehicleController* SaveObjectLocationData::activeVehicle() const {
 }
 
 void SaveObjectLocationData::SaveCarProperties() {
-  kits::VehicleController* vehicle = activeVehicle();
-  if (!vehicle || !playerPrefsSave) return;
-  const std::string& name = vehicle->object().name();
-  if (const auto* fuel = vehicle->fuel()) playerPrefsSave->SaveFloatData(fuel->amount, keys::savedFuel(name));
-  if (const auto* damage = vehicle->object().find<kits::DamageHandler>())
+  if (kits::VehicleController* vehicle = activeVehicle()) saveConditionOf(*vehicle);
+}
+
+void SaveObjectLocationData::saveConditionOf(const kits::VehicleController& vehicle) {
+  if (!playerPrefsSave) return;
+  const std::string& name = vehicle.object().name();
+  if (const auto* fuel = vehicle.fuel()) playerPrefsSave->SaveFloatData(fuel->amount, keys::savedFuel(name));
+  if (const auto* damage = vehicle.object().find<kits::DamageHandler>())
     playerPrefsSave->SaveFloatData(damage->damage, keys::savedDamage(name));
 }
 

@@ -33,7 +33,10 @@ class SaveObjectLocationData : public engine::Component {
 
   void SaveObjetLocation();
   void SetGObjetLocation();
+  // The active vehicle's tank and damage records.
   void SaveCarProperties();
+  // The same records for a given vehicle.
+  void saveConditionOf(const kits::VehicleController& vehicle);
   void SetFuel();
 
  protected:
