@@ -1,0 +1,116 @@
+// The gauges and the zone detector in the real gameplay scene, headless: the
+// player drives the dump truck and stands in the fuel station's zone, so the
+// gauges read the truck every frame and the zone hears a trigger stay every
+// fixed step. Frames with those components enabled and disabled alternate
+// in one process; heap allocations are counted over each through the
+// replaced global operator new below. Budget: the two add no allocation to
+// a frame (allocs_per_frame equal with and without them).
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/reflection.h"
+#include "engine/core/scene.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/temporary_folder.h"
+#include "engine/runtime/application.h"
+#include "engine/runtime/engine_types.h"
+#include "game/economy/control_custom_bar.h"
+#include "game/game_types.h"
+#include "game/machinery/game_vehicle_switcher.h"
+#include "game/missions/car_collission_detech.h"
+#include "kits/vehicle/foot_controller.h"
+#include "kits/vehicle/vehicle_controller.h"
+#include "kits/vehicle/vehicle_switcher.h"
+
+namespace {
+
+std::atomic<std::int64_t> allocations{0};
+
+}  // namespace
+
+// Kept out of line: inlined into a caller, g++ takes the malloc and free
+// behind them for a mismatched pair.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct DrivingAtTheFuelStation {
+  DrivingAtTheFuelStation() {
+    engine::registerEngineTypes(registry);
+    game::registerGameTypes(registry);
+    log.setConsoleLevel(engine::LogLevel::error);
+    app = std::make_unique<engine::Application>(registry, log, platform,
+                                                engine::ApplicationSettings{HH_SOURCE_CONTENT, data.path()});
+    app->start();
+    app->runFrame();
+    app->loadScene(1);
+    for (int i = 0; i < 120; ++i) app->runFrame();
+    engine::Scene& scene = *app->activeScene();
+    auto* switcher = scene.findFirst<game::GameVehicleSwitcher>();
+    engine::Object* truck = scene.findByPath("/DumpTruck");
+    for (auto* zone : scene.findAll<game::CarCollissionDetech>(true))
+      if (zone->detechMode == game::fuel) station = zone;
+    gauges = scene.findFirst<game::ControlCustomBar>();
+    if (!switcher || !truck || !station || !gauges) return;
+    switcher->character->object().setPosition(
+        kits::VehicleSwitcher::entryPointOf(*truck->find<kits::VehicleController>())->position());
+    app->runFrame();
+    switcher->EnterCar();
+    truck->setPosition(station->object().position() + engine::Vec3(0, 1, 0));
+    for (int i = 0; i < 120; ++i) app->runFrame();
+    ready = switcher->activeCar != nullptr;
+  }
+  void enable(bool on) {
+    gauges->setEnabled(on);
+    station->setEnabled(on);
+  }
+
+  engine::TemporaryFolder data;
+  engine::Registry registry;
+  engine::Log log;
+  engine::HeadlessPlatform platform{log};
+  std::unique_ptr<engine::Application> app;
+  game::CarCollissionDetech* station = nullptr;
+  game::ControlCustomBar* gauges = nullptr;
+  bool ready = false;
+};
+
+// Rounds of 60 frames, alternately with the gauges and the zone on and off.
+void BM_GaugesAndZoneAllocations(benchmark::State& state) {
+  DrivingAtTheFuelStation game;
+  if (!game.ready) {
+    state.SkipWithError("no dump truck, fuel zone or gauges in the gameplay scene");
+    return;
+  }
+  std::int64_t with = 0, without = 0, rounds = 0;
+  for (auto _ : state) {
+    for (const bool on : {true, false}) {
+      game.enable(on);
+      game.app->runFrame();  // the switch itself may settle
+      const std::int64_t before = allocations.load();
+      for (int i = 0; i < 60; ++i) game.app->runFrame();
+      (on ? with : without) += allocations.load() - before;
+    }
+    ++rounds;
+  }
+  const double frames = 60.0 * static_cast<double>(std::max<std::int64_t>(rounds, 1));
+  state.counters["allocs_per_frame_with"] = static_cast<double>(with) / frames;
+  state.counters["allocs_per_frame_without"] = static_cast<double>(without) / frames;
+}
+BENCHMARK(BM_GaugesAndZoneAllocations)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
