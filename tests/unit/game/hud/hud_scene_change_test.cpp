@@ -40,8 +40,23 @@ constexpr const char* kHudScene = R"({"objects": [
   {"name": "HUD", "components": [
     {"type": "CanvasControl", "fields": {
       "finCanvas": "/HUD/Finish", "lightManager": "/Sky", "startTime": 5, "detechMode": 4,
-      "TotalDolar": "/HUD/TotalDolar", "charecterMoney": "/HUD/CharecterMoney"}}],
+      "TotalDolar": "/HUD/TotalDolar", "charecterMoney": "/HUD/CharecterMoney",
+      "homeObj": "/Home", "StopPanel": "/HUD/Stop", "FinishPanel": "/HUD/Finish",
+      "GameOverPanel": "/HUD/GameOver", "notEnoughMoneyPnaleAlert": "/HUD/Alert",
+      "CanvasFadeObjectPinpong": "/HUD/Fade", "VehicleRepairPanel": "/HUD/Service",
+      "vehicleRepairValueText": "/HUD/Service/Question", "audioSource": "/HUD/Sound",
+      "audioClipRepair": "assets/click.json", "audioClipFuel": "assets/click.json",
+      "audioClipForklift": "assets/click.json", "forkliftGetButton": "/HUD/Dialog",
+      "forkliftText": "/HUD/Dialog/Question", "forkliftObj": "/Arm/Forklift",
+      "HummerGameObj": "/Arm/Hammer", "BucketGameObj": "/Arm/Bucket", "BucketTeeth": "/Arm/Teeth",
+      "BucketCollider": "/Arm/BucketCollider", "vehicleChanger": "/Vehicles",
+      "backhoeController": "/Arm"}}],
    "children": [
+    {"name": "Stop", "active": false}, {"name": "GameOver", "active": false},
+    {"name": "Alert", "active": false}, {"name": "Fade", "active": false},
+    {"name": "Service", "active": false, "children": [{"name": "Question", "components": [{"type": "Text"}]}]},
+    {"name": "Dialog", "active": false, "children": [{"name": "Question", "components": [{"type": "Text"}]}]},
+    {"name": "Sound", "components": [{"type": "AudioSource"}]},
     {"name": "TotalDolar", "components": [{"type": "Text"}]},
     {"name": "CharecterMoney", "components": [{"type": "Text"}]},
     {"name": "Finish", "components": [
@@ -49,7 +64,12 @@ constexpr const char* kHudScene = R"({"objects": [
         "info_sc_object": "assets/missions.json", "cvControl": "/HUD"}}]},
     {"name": "Info", "components": [
       {"type": "InfoTextControl", "fields": {"infoText": "/HUD/Info", "info_sc_object": "assets/missions.json"}},
-      {"type": "Text"}]}]}]})";
+      {"type": "Text"}]}]},
+  {"name": "Home"},
+  {"name": "Vehicles", "components": [{"type": "GameVehicleSwitcher"}]},
+  {"name": "Arm", "components": [{"type": "GameBackhoeController"}], "children": [
+    {"name": "Forklift", "active": false}, {"name": "Hammer", "active": false}, {"name": "Bucket"},
+    {"name": "Teeth"}, {"name": "BucketCollider"}]}]})";
 
 constexpr const char* kMissions = R"({"type": "InfoTextSO", "fields": {
   "missionNumber": [1, 2], "kmNumber": [3, 9], "missionPrice": [1500, 2750],
@@ -66,6 +86,7 @@ class HudSceneChangeTest : public ::testing::Test {
     content.write("scenes/play.json", kHudScene);
     content.write("scenes/yard.json", kHudScene);
     content.write("assets/missions.json", kMissions);
+    content.write("assets/click.json", R"({"type": "AudioClip", "fields": {"length": 0.1}})");
     engine::registerEngineTypes(registry);
     registerGameTypes(registry);
     registry.add<CountingLightManager>("CountingLightManager").base<LightManager>();
