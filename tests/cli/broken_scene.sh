@@ -29,6 +29,15 @@ printf '{ "objects": [ { "name": "A", } ] }' >"$work/content/scenes/menu.json"
 [ $? -eq 2 ] || fail "bad JSON: expected exit 2"
 grep -q 'menu.json: /: expected valid JSON (error at line 1' "$work/err" || { cat "$work/err"; fail "bad JSON message"; }
 
+# A reference the HUD requires, left out.
+cp "$content/scenes/menu.json" "$work/content/scenes/menu.json"
+sed -i '/"homeObj": "\/World\/HomePoint",/d' "$work/content/scenes/gameplay.json"
+grep -q '"homeObj"' "$work/content/scenes/gameplay.json" && fail "fixture edit did not apply"
+"$game" --headless --frames 1 --content "$work/content" --data-dir "$work/data" 2>"$work/err"
+[ $? -eq 2 ] || fail "missing required reference: expected exit 2"
+grep -q -E "gameplay.json: /objects/[0-9a-z/]+/fields/homeObj: expected homeObj to be filled: /HUD's CanvasControl needs it" \
+  "$work/err" || { cat "$work/err"; fail "missing required reference message"; }
+
 # No content folder at all.
 "$game" --headless --frames 1 --content "$work/nowhere" 2>"$work/err"
 [ $? -eq 2 ] || fail "missing content: expected exit 2"
