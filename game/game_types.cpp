@@ -95,6 +95,8 @@ void registerMachinery(engine::Registry& registry) {
       .field("dumpControlPanel", &GameVehicleSwitcher::dumpControlPanel)
       .field("pickUpControlPanel", &GameVehicleSwitcher::pickUpControlPanel)
       .field("onFirstEntry", &GameVehicleSwitcher::onFirstEntry)
+      .field("onEntered", &GameVehicleSwitcher::onEntered)
+      .field("onLeft", &GameVehicleSwitcher::onLeft)
       .readOnly("activeCar", [](const GameVehicleSwitcher& s) { return s.activeCar; })
       .operation("EnterCar", &GameVehicleSwitcher::EnterCar)
       .operation("ExitCar", &GameVehicleSwitcher::ExitCar);

@@ -34,6 +34,7 @@ void GameVehicleSwitcher::EnterCar() {
   kits::VehicleController& vehicle = *nearestVehicle();
   activeCar = &vehicle;
   firstEntryOf(vehicle);
+  engine::fireBoundEvents(*this, "onEntered", onEntered);
   if (!CarControlPanel) return;
   auto* properties = vehicle.object().find<VehicleProperties>();
   if (!properties) {
@@ -65,6 +66,7 @@ void GameVehicleSwitcher::ExitCar() {
   kits::VehicleController& vehicle = *nearestVehicle();
   if (!exit()) return;
   activeCar = nullptr;
+  engine::fireBoundEvents(*this, "onLeft", onLeft);
   if (!CarControlPanel) return;
   if (mobileUIDrag2) mobileUIDrag2->dragCamera = nullptr;
   if (auto* properties = vehicle.object().find<VehicleProperties>();

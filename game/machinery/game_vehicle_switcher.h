@@ -37,6 +37,10 @@ class GameVehicleSwitcher : public kits::VehicleSwitcher {
   // Fired the first time in a scene run that a vehicle becomes the active
   // one; the scene binds it to the restore of that vehicle's saved condition.
   engine::EventList onFirstEntry;
+  // Fired after every entry and every exit that went through (the scene
+  // points the minimap at the machine and back at the player).
+  engine::EventList onEntered;
+  engine::EventList onLeft;
 
   kits::VehicleController* activeCar = nullptr;
 

@@ -288,5 +288,28 @@ TEST_F(GameVehicleSwitcherTest, FirstEntryFiresOnceForEachVehicleInASceneRun) {
   EXPECT_EQ(probe->seen, std::vector<kits::VehicleController*>{dumpTruck.controller});
 }
 
+// --- Entered and left --------------------------------------------------------------
+
+TEST_F(GameVehicleSwitcherTest, EnteredAndLeftFireOnlyForAWayInOrOutThatWentThrough) {
+  registry.add<EntryProbe>("EntryProbe").operation("Hit", &EntryProbe::Hit);
+  auto& entered = scene->createObject("Entered").addComponent<EntryProbe>();
+  auto& left = scene->createObject("Left").addComponent<EntryProbe>();
+  entered.switcher = left.switcher = switcher;
+  switcher->onEntered = {{&entered.object(), registry.find("EntryProbe"), "Hit", {}}};
+  switcher->onLeft = {{&left.object(), registry.find("EntryProbe"), "Hit", {}}};
+
+  standAt(Vec3(500, 1, 500));
+  switcher->EnterCar();  // out of range
+  getInto(backhoe);
+  rollAt(backhoe, 6);
+  switcher->ExitCar();  // too fast
+  rollAt(backhoe, 0);
+  switcher->ExitCar();
+  getInto(dumpTruck);
+  // Entered sees the machine it entered; left sees nobody driving any more.
+  EXPECT_EQ(entered.seen, (std::vector<kits::VehicleController*>{backhoe.controller, dumpTruck.controller}));
+  EXPECT_EQ(left.seen, std::vector<kits::VehicleController*>{nullptr});
+}
+
 }  // namespace
 }  // namespace game::scenetest
