@@ -38,6 +38,28 @@ grep -q '"homeObj"' "$work/content/scenes/gameplay.json" && fail "fixture edit d
 grep -q -E "gameplay.json: /objects/[0-9a-z/]+/fields/homeObj: expected homeObj to be filled: /HUD's CanvasControl needs it" \
   "$work/err" || { cat "$work/err"; fail "missing required reference message"; }
 
+# A death zone without the move that brings the player home: required by its mode.
+cp "$content/scenes/gameplay.json" "$work/content/scenes/gameplay.json"
+python3 - "$work/content/scenes/gameplay.json" <<'PY' || fail "fixture edit did not apply"
+import json, sys
+path = sys.argv[1]
+scene = json.load(open(path))
+def walk(objects):
+    for o in objects:
+        for c in o.get("components", []):
+            if c.get("type") == "CarCollissionDetech" and c.get("fields", {}).get("detechMode") == 5:
+                del c["fields"]["moveToPosition"]
+                return True
+        if walk(o.get("children", [])):
+            return True
+    return False
+sys.exit(0 if walk(scene["objects"]) and json.dump(scene, open(path, "w")) is None else 1)
+PY
+"$game" --headless --frames 1 --content "$work/content" --data-dir "$work/data" 2>"$work/err"
+[ $? -eq 2 ] || fail "death zone without a move: expected exit 2"
+grep -q -E "gameplay.json: /objects/[0-9a-z/]+/fields/moveToPosition: expected moveToPosition to be filled: .*CarCollissionDetech needs it, while detechMode is death" \
+  "$work/err" || { cat "$work/err"; fail "death zone message"; }
+
 # No content folder at all.
 "$game" --headless --frames 1 --content "$work/nowhere" 2>"$work/err"
 [ $? -eq 2 ] || fail "missing content: expected exit 2"
