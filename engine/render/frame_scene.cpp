@@ -11,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/wheel.h"
 #include "engine/render/texture_cache.h"
+#include "engine/ui/image.h"
 
 namespace engine {
 
@@ -44,9 +45,12 @@ float maxScale(const glm::mat4& m) {
 FrameScene::FrameScene(TextureCache& textures) : textures_(textures) {
   box.uploadBatched(makeBoxMesh());
   cylinder.uploadBatched(makeCylinderMesh(24));
+  cylinder.coarse = makeCylinderMesh(8);
   sphere.uploadBatched(makeSphereMesh(16, 24));
+  sphere.coarse = makeSphereMesh(4, 8);
   planeMesh.uploadBatched(makePlaneMesh());
   items.reserve(256);
+  views.reserve(4);
 }
 
 FrameScene::~FrameScene() {
@@ -73,6 +77,7 @@ const GpuMesh& FrameScene::capsuleMesh(float heightOverDiameter) {
     if (c.heightKey == key) return c.mesh;
   capsules.push_back({key, {}});
   capsules.back().mesh.uploadBatched(makeCapsuleMesh(static_cast<float>(key) / 100.0f, 12, 20));
+  capsules.back().mesh.coarse = makeCapsuleMesh(static_cast<float>(key) / 100.0f, 4, 8);
   return capsules.back().mesh;
 }
 
@@ -204,6 +209,8 @@ bool FrameScene::gatherObject(const Object& object, Log* log) {
       }
     } else if (const auto* env = dynamic_cast<const Environment*>(c)) {
       if (!environment) environment = env;
+    } else if (const auto* view = dynamic_cast<const TopDownView*>(c)) {
+      if (view->image && view->image->isActive()) views.push_back(view);
     }
   }
   if (!cameraFallback && object.name() == "MainCamera") cameraFallback = &object;
@@ -235,6 +242,7 @@ bool FrameScene::gather(Scene& scene) {
   sun = nullptr;
   environment = nullptr;
   localCount = 0;
+  views.clear();
   Log* log = scene.context().log;
   for (const Object* root : scene.roots()) gatherTree(*root, log);
   return newScene;

@@ -10,6 +10,7 @@
 #include "engine/render/gl_resources.h"
 #include "engine/render/render_shaders.h"
 #include "engine/render/render_types.h"
+#include "engine/render/top_down_view.h"
 
 namespace engine {
 
@@ -41,8 +42,8 @@ struct DrawItem {
 // of MeshRenderers in their own materials (and, where an object's whole
 // subtree has none, its colliders and wheels as stand-ins), the camera, the
 // sun (the first directional light), up to maxLocalLights point and spot
-// lights, and the environment. It owns the meshes of the plain shapes and
-// of height fields. Needs a current OpenGL context.
+// lights, the environment, and the top-down views whose image is shown. It owns the meshes of the plain
+// shapes and of height fields. Needs a current OpenGL context.
 class FrameScene {
  public:
   explicit FrameScene(TextureCache& textures);
@@ -60,6 +61,7 @@ class FrameScene {
   const Environment* environment = nullptr;
   std::array<const Light*, shaders::maxLocalLights> locals{};
   int localCount = 0;
+  std::vector<const TopDownView*> views;  // in scene order
 
  private:
   // A height-field surface built once for its collider, rebuilt when the

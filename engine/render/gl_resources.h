@@ -30,6 +30,10 @@ struct GpuMesh {
   // meshes (height fields) have none and are drawn on their own.
   MeshData source;
   bool batched = false;
+  // A coarser copy of a round shape for small top-down pictures, where a
+  // full one would cost vertices no texel shows; empty: `source` serves.
+  MeshData coarse;
+  const MeshData& pictureSource() const { return coarse.vertices.empty() ? source : coarse; }
 
   void upload(const MeshData& data);
   // Uploads and keeps the CPU copy for batching.
@@ -40,6 +44,18 @@ struct GpuMesh {
 // A framebuffer with colour (RGBA8) and depth (24-bit) renderbuffers.
 struct RenderTarget {
   GLuint fbo = 0, color = 0, depth = 0;
+  int width = 0, height = 0;
+
+  // Makes it width x height unless it already is; false when the driver
+  // cannot complete the framebuffer.
+  bool ensure(int w, int h);
+  void release();
+};
+
+// A framebuffer whose colour (RGBA8) is a texture, to be sampled once drawn
+// (linear filtering, clamped at the edges), with a 24-bit depth renderbuffer.
+struct TextureTarget {
+  GLuint fbo = 0, texture = 0, depth = 0;
   int width = 0, height = 0;
 
   // Makes it width x height unless it already is; false when the driver

@@ -45,14 +45,22 @@ out vec3 vAlbedo;  // colour through the fog, for the local lights
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vec3 n = normalize(uNormalMatrix * aNormal);
+#if FOG
   float d = length(world.xyz - uCameraPosition) * uFogDensity;
   float clear = exp(-d * d);  // 1 no fog .. 0 all fog
+#else
+  float clear = 1.0;
+#endif
   vUv = aUv * uTextureTransform.xy + uTextureTransform.zw;
   vBase = aColor * uAmbient * (0.8 + 0.2 * n.y) * clear;
   vSun = aColor * uSunColor * max(dot(n, uToSun), 0.0) * clear;
   vAdded = aEmission * clear + uFogColor * (1.0 - clear);
+#if SHADOWS
   vec4 s = uShadowMatrix * vec4(world.xyz + n * uShadowOffset, 1.0);
   vShadow = s.xyz / s.w;
+#else
+  vShadow = vec3(0.0);
+#endif
 #if LOCAL_LIGHTS
   vWorld = world.xyz;
   vNormal = n;

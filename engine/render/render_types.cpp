@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
+#include "engine/render/top_down_view.h"
 
 namespace engine {
 
@@ -88,6 +89,7 @@ void registerRenderTypes(Registry& registry) {
       .field("fogColor", &Environment::fogColor)
       .field("fogDensity", &Environment::fogDensity)
       .field("skyColor", &Environment::skyColor);
+  registerTopDownViewType(registry);
 }
 
 }  // namespace engine

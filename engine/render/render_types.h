@@ -95,8 +95,8 @@ class Environment : public Component {
   Color skyColor{0.55f, 0.7f, 0.88f, 1};
 };
 
-// Registers Camera, MeshRenderer, Light and Environment with their fields,
-// and the Material asset.
+// Registers Camera, MeshRenderer, Light, Environment and TopDownView with
+// their fields, and the Material asset.
 void registerRenderTypes(Registry& registry);
 
 }  // namespace engine

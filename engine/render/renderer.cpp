@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/render/font.h"
 #include "engine/render/frame_batches.h"
 #include "engine/render/frame_scene.h"
@@ -22,6 +23,7 @@
 #include "engine/render/render_shaders.h"
 #include "engine/render/render_types.h"
 #include "engine/render/texture_cache.h"
+#include "engine/render/top_down_view.h"
 #include "engine/render/ui_draw_list.h"
 #include "engine/render/ui_geometry.h"
 
@@ -52,6 +54,9 @@ glm::mat4 viewFromPose(Vec3 position, Quat rotation) {
   return glm::inverse(glm::translate(glm::mat4(1), position) * glm::mat4_cast(rotation));
 }
 
+// Where a top-down picture looks down from: above anything a scene holds.
+constexpr float kPictureEyeHeight = 1000;
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -69,6 +74,9 @@ struct Renderer::Impl {
         fogDensity, texture, textureTransform, textured;
   };
   std::array<LitProgram, 4> lits{};
+  // The top-down pictures' program: the lit one with no shadows, no local
+  // lights and no fog, so a vertex does the sun and the ambient light alone.
+  LitProgram pictureLit{};
   LitProgram makeLit(const char* fragment, const std::string& defines, const char* name) const {
     LitProgram l;
     l.program = buildProgram(settings.dialect, shaders::litVertex, fragment, name, defines);
@@ -135,14 +143,39 @@ struct Renderer::Impl {
   std::vector<const DrawItem*> alone;  // large meshes drawn with their own buffers
   Environment defaultEnvironment;
 
+  // The pictures of the top-down views shown this frame, one a view, each
+  // kept until its view is gathered no more; with their own batches, kept
+  // between frames for their storage. A view has two pictures: the one its
+  // image shows and the next one, drawn a part a frame and then swapped in.
+  struct ViewPicture {
+    const TopDownView* view = nullptr;
+    TextureTarget shown, next;
+    DrawnPicture drawn, pending;  // what `shown` holds; what `next` is being drawn as
+    bool halfDrawn = false;       // `next` holds its small meshes; the large ones come next frame
+    bool hasPicture = false;
+    bool seen = false;
+
+    void release() {
+      shown.release();
+      next.release();
+    }
+  };
+  std::vector<ViewPicture> pictures;
+  std::vector<ShownView> shownViews;  // what the interface is told about them
+  FrameBatches pictureBatches;
+  std::vector<StreamBuffers> pictureBuffers;
+  std::vector<const DrawItem*> pictureAlone;
+
   explicit Impl(RendererSettings s) : settings(s), textures(s.contentDir) {
     settings.renderScale = std::clamp(settings.renderScale, 0.25f, 1.0f);
     for (std::size_t variant = 0; variant < lits.size(); ++variant) {
-      const std::string defines = "#define SHADOWS " + std::to_string(variant & 1) +
-                                  "\n#define LOCAL_LIGHTS " +
-                                  std::to_string(variant & 2 ? shaders::maxLocalLights : 0) + "\n";
+      const std::string defines =
+          "#define SHADOWS " + std::to_string(variant & 1) + "\n#define LOCAL_LIGHTS " +
+          std::to_string(variant & 2 ? shaders::maxLocalLights : 0) + "\n#define FOG 1\n";
       lits[variant] = makeLit(shaders::litFragment, defines, "lit");
     }
+    pictureLit = makeLit(shaders::litFragment, "#define SHADOWS 0\n#define LOCAL_LIGHTS 0\n#define FOG 0\n",
+                         "top-down picture");
     depth = buildProgram(settings.dialect, shaders::depthVertex, shaders::depthFragment, "shadow depth");
     ui = buildProgram(settings.dialect, shaders::interfaceVertex, shaders::interfaceFragment, "interface");
     depthMatrix = glGetUniformLocation(depth, "uModelLightProjection");
@@ -205,6 +238,8 @@ struct Renderer::Impl {
 
   ~Impl() {
     for (auto& b : batchBuffers) releaseStream(b);
+    for (auto& b : pictureBuffers) releaseStream(b);
+    releasePictures();
     releaseStream(casterBuffers);
     releaseShadowMaps();
     sceneTarget.release();
@@ -213,6 +248,7 @@ struct Renderer::Impl {
     if (atlasTexture) glDeleteTextures(1, &atlasTexture);
     if (whiteTexture) glDeleteTextures(1, &whiteTexture);
     for (auto& l : lits) glDeleteProgram(l.program);
+    glDeleteProgram(pictureLit.program);
     glDeleteProgram(depth);
     glDeleteProgram(ui);
   }
@@ -361,39 +397,164 @@ struct Renderer::Impl {
     glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
   }
 
-  void uploadBatches() {
-    const auto& all = batches.batches();
+  // Returns the vertices uploaded.
+  int uploadBatches(const FrameBatches& from, std::vector<StreamBuffers>& buffers) {
+    int vertices = 0;
+    const auto& all = from.batches();
     for (std::size_t i = 0; i < all.size(); ++i) {
-      stats.vertices += static_cast<int>(all[i].vertices.size());
+      vertices += static_cast<int>(all[i].vertices.size());
       if (all[i].indices.empty()) continue;
-      if (batchBuffers.size() <= i) batchBuffers.push_back(makeStream(true));
-      stream(batchBuffers[i], all[i].vertices, all[i].indices);
+      if (buffers.size() <= i) buffers.push_back(makeStream(true));
+      stream(buffers[i], all[i].vertices, all[i].indices);
     }
+    return vertices;
   }
 
-  // The frame's small meshes, already in world space: one draw a texture.
-  void drawBatches(const LitProgram& lit) {
+  // The small meshes of a view, already in world space: one draw a texture.
+  void drawBatches(const LitProgram& lit, const FrameBatches& from,
+                   const std::vector<StreamBuffers>& buffers) {
     const glm::mat4 identity(1);
     const glm::mat3 identity3(1);
     glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(identity));
     glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
-    const auto& all = batches.batches();
+    const auto& all = from.batches();
     for (std::size_t i = 0; i < all.size(); ++i) {
       if (all[i].indices.empty()) continue;
       bindSurfaceTexture(lit, all[i].texture, glm::vec4(1, 1, 0, 0));
-      glBindVertexArray(batchBuffers[i].vao);
+      glBindVertexArray(buffers[i].vao);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(all[i].indices.size()), GL_UNSIGNED_INT, nullptr);
     }
   }
 
-  // Everything visible. The small parts go first, so the ground under them
-  // fails the depth test before it is shaded instead of being shaded and
-  // drawn over.
-  void drawView(const LitProgram& lit) {
-    uploadBatches();
-    drawBatches(lit);
-    for (const DrawItem* item : alone) drawAlone(lit, *item);
+  // Everything a view shows; returns the batched vertices. The small parts
+  // go first, so the ground under them fails the depth test before it is
+  // shaded instead of being shaded and drawn over.
+  int drawView(const LitProgram& lit, const FrameBatches& from, std::vector<StreamBuffers>& buffers,
+               const std::vector<const DrawItem*>& large) {
+    const int vertices = uploadBatches(from, buffers);
+    drawBatches(lit, from, buffers);
+    for (const DrawItem* item : large) drawAlone(lit, *item);
     glBindVertexArray(0);
+    return vertices;
+  }
+
+  // The uniforms of the picture program: the view, the sun and the ambient light.
+  void setPictureLighting(const glm::mat4& viewProjection, const Environment& env, Vec3 toSun,
+                          Vec3 sunColor) {
+    const LitProgram& lit = pictureLit;
+    glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(lit.ambient, 1, glm::value_ptr(rgb(env.ambient)));
+    glUniform3fv(lit.toSun, 1, glm::value_ptr(toSun));
+    glUniform3fv(lit.sunColor, 1, glm::value_ptr(sunColor));
+    glUniform3f(lit.fogColor, 0, 0, 0);
+    glUniform1i(lit.texture, 1);
+  }
+
+  void releasePictures() {
+    for (ViewPicture& picture : pictures) picture.release();
+    pictures.clear();
+  }
+
+  ViewPicture& pictureFor(const TopDownView& view) {
+    for (ViewPicture& picture : pictures)
+      if (picture.view == &view) return picture;
+    pictures.push_back({});
+    pictures.back().view = &view;
+    return pictures.back();
+  }
+
+  GLuint pictureTexture(const TopDownView* view) const {
+    for (const ViewPicture& picture : pictures)
+      if (picture.view == view && picture.hasPicture) return picture.shown.texture;
+    return 0;
+  }
+
+  // This frame's share of the pictures of the views shown: a whole picture
+  // where one is needed now, else the next part of a redraw under way or
+  // due; the interface learns what each image shows. Pictures of views gone
+  // from the frame are freed.
+  void drawPictures(const Environment& env, Vec3 toSun, Vec3 sunColor, double now) {
+    for (ViewPicture& picture : pictures) picture.seen = false;
+    shownViews.clear();
+    for (const TopDownView* view : frame.views) {
+      ViewPicture& picture = pictureFor(*view);
+      picture.seen = true;
+      const Redraw need = redrawNeeded(*view, picture.hasPicture ? &picture.drawn : nullptr, now);
+      if (need == Redraw::now) {
+        picture.halfDrawn = false;
+        picture.drawn = pictureToDraw(*view, now);
+        drawPicture(picture.shown, picture.drawn, true, true, view->background, env, toSun, sunColor);
+        picture.hasPicture = true;
+        ++stats.pictures;
+      } else if (picture.halfDrawn) {
+        drawPicture(picture.next, picture.pending, false, true, view->background, env, toSun, sunColor);
+        std::swap(picture.shown, picture.next);
+        picture.drawn = picture.pending;
+        picture.halfDrawn = false;
+        ++stats.pictures;
+      } else if (need == Redraw::soon) {
+        picture.pending = pictureToDraw(*view, now);
+        drawPicture(picture.next, picture.pending, true, false, view->background, env, toSun, sunColor);
+        picture.halfDrawn = true;
+      }
+      shownViews.push_back({view, picture.hasPicture, picture.drawn});
+    }
+    for (ViewPicture& picture : pictures)
+      if (!picture.seen) picture.release();
+    std::erase_if(pictures, [](const ViewPicture& picture) { return !picture.seen; });
+  }
+
+  // A picture, or one of its two parts: its small meshes (the batched ones,
+  // drawn first, on a cleared target) or its large ones (the ground), which
+  // the depth test then keeps under what the first part drew. It looks
+  // straight down through an orthographic projection, north up, lit by the
+  // sun and the ambient light with no shadows and no fog. Meshes less than
+  // two texels across are left out (a map has no use for them; the marks
+  // show the machines) and round shapes are drawn coarse.
+  void drawPicture(TextureTarget& target, const DrawnPicture& picture, bool small, bool large,
+                   Color background, const Environment& env, Vec3 toSun, Vec3 sunColor) {
+    if (!target.ensure(picture.texels, picture.texels))
+      throw RenderError("the top-down picture framebuffer is incomplete");
+    const float half = picture.metresAcross * 0.5f;
+    const float texel = picture.metresAcross / static_cast<float>(picture.texels);
+    const Vec3 eye(picture.centre.x, kPictureEyeHeight, picture.centre.z);
+    const glm::mat4 view = glm::lookAtLH(eye, Vec3(eye.x, 0, eye.z), Vec3(0, 0, 1));
+    const glm::mat4 projection = glm::orthoLH_NO(-half, half, -half, half, 1.0f, 2 * kPictureEyeHeight);
+
+    pictureBatches.clear();
+    pictureAlone.clear();
+    for (const DrawItem& item : frame.items) {
+      if (item.radius < texel || (item.mesh->batched ? !small : !large)) continue;
+      if (std::abs(item.center.x - eye.x) > half + item.radius ||
+          std::abs(item.center.z - eye.z) > half + item.radius)
+        continue;
+      ++stats.pictureMeshes;
+      const Surface& surface = item.surface;
+      if (item.mesh->batched)
+        pictureBatches.add(item.mesh->pictureSource(), item.model, surface.texture, surface.textureTransform,
+                           surface.color, surface.emission);
+      else
+        pictureAlone.push_back(&item);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(0, 0, picture.texels, picture.texels);
+    glDepthMask(GL_TRUE);
+    if (small) {
+      glClearColor(background.r, background.g, background.b, 1);
+      glClearDepthf(1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+    glUseProgram(pictureLit.program);
+    setPictureLighting(projection * view, env, toSun, sunColor);
+    drawView(pictureLit, pictureBatches, pictureBuffers, pictureAlone);
+    ++stats.picturePasses;
   }
 
   // Draws this frame's map and returns the one to sample: last frame's,
@@ -417,8 +578,10 @@ struct Renderer::Impl {
     batches.clear();
     const int outWidth = std::max(1, static_cast<int>(size.x));
     const int outHeight = std::max(1, static_cast<int>(size.y));
-    if (frame.gather(scene))
-      for (ShadowMap& map : shadowMaps) map.drawn = false;  // maps of another scene
+    if (frame.gather(scene)) {  // maps and pictures of another scene
+      for (ShadowMap& map : shadowMaps) map.drawn = false;
+      releasePictures();
+    }
 
     const Environment& env = frame.environment ? *frame.environment : defaultEnvironment;
 
@@ -467,6 +630,10 @@ struct Renderer::Impl {
     const bool shadows = glm::length(sunColor) > 0;
     const ShadowMap& sampled =
         shadows ? drawShadows(lightViewProjection, centerLight, half, lightView, texel) : shadowMaps[0];
+
+    // Top-down pictures that are due.
+    const Time* clock = scene.context().time;
+    drawPictures(env, toSun, sunColor, clock ? clock->unscaledTime : 0.0);
 
     // The scene.
     const bool scaled = settings.renderScale < 0.999f;
@@ -537,7 +704,7 @@ struct Renderer::Impl {
       }
       alone.push_back(&item);
     }
-    drawView(litU);
+    stats.vertices = drawView(litU, batches, batchBuffers, alone);
 
     if (scaled) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.fbo);
@@ -556,7 +723,7 @@ struct Renderer::Impl {
 
   void drawInterface(Scene& scene, Vec2 size) {
     uiList.clear();
-    buildInterface(scene, size, font, uiList);
+    buildInterface(scene, size, font, uiList, shownViews);
     Log* log = scene.context().log;
     stats.interfaceVertices = static_cast<int>(uiList.vertices.size());
     if (uiList.vertices.empty()) return;
@@ -586,7 +753,11 @@ struct Renderer::Impl {
     }
     for (std::size_t i = 0; i < uiList.batches.size(); ++i) {
       const UiBatch& batch = uiList.batches[i];
-      const GLuint texture = batch.texture ? textures.textureFor(*batch.texture, log) : 0;
+      GLuint texture = 0;
+      if (batch.view)
+        texture = pictureTexture(batch.view);
+      else if (batch.texture)
+        texture = textures.textureFor(*batch.texture, log);
       glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture);
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
                    static_cast<GLsizei>(uiList.batchEnd(i) - batch.first));

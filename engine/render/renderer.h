@@ -42,6 +42,9 @@ struct RenderStats {
   int shadowCasters = 0;  // meshes drawn into the shadow map
   int vertices = 0;       // scene vertices of the main pass
   int interfaceVertices = 0;
+  int pictures = 0;       // top-down pictures finished this frame (TopDownView)
+  int picturePasses = 0;  // passes drawing them: whole, or their small or large meshes
+  int pictureMeshes = 0;  // meshes drawn in those passes
 };
 
 struct RenderError : std::runtime_error {
@@ -53,7 +56,12 @@ struct RenderError : std::runtime_error {
 // its colliders and wheels as stand-ins) lit by the sun
 // (the first directional Light) with a shadow map, a few point and spot
 // lights, ambient light and fog over a sky-coloured clear; then the
-// interface in one pass over it. Construct it with a current OpenGL context
+// interface in one pass over it. Before the main view it draws the pictures
+// of the top-down views whose images are shown, each when it is due
+// (redrawNeeded), looking straight down without shadows or fog, into a small
+// texture of its own that the image samples: whole when it is needed at
+// once, else its small meshes in one frame and the large ones (the ground)
+// in the next, while the image goes on showing the last picture. Construct it with a current OpenGL context
 // (3.3 core or ES 3.0); it throws RenderError when a shader does not build.
 class Renderer : public FrameSystem {
  public:

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Canvas;
+class TopDownView;
 
 // One corner of an interface triangle, in screen pixels (origin top-left,
 // y down), with its colour. `textured` says what `uv` samples: nothing
@@ -23,11 +24,18 @@ struct UiVertex {
   float textured = plain;
 };
 
-// A run of vertices drawn with one image texture bound; `texture` is a
-// content path (empty: none, its textured corners show their colour alone).
+// A run of vertices drawn with one image texture bound: `texture` is a
+// content path, or `view` a top-down view whose picture the renderer holds
+// (neither: its textured corners show their colour alone).
 struct UiBatch {
   const std::string* texture = nullptr;
+  const TopDownView* view = nullptr;
   std::size_t first = 0;
+
+  bool samples(const std::string* file, const TopDownView* picture) const {
+    if (view || picture) return view == picture;
+    return texture && file && *texture == *file;
+  }
 };
 
 // The drawing order of a canvas: by sort order, then by place in the scene.
@@ -51,16 +59,21 @@ struct UiDrawList {
     batches.clear();
   }
   // Vertices from here on sample `texture` (kept alive by the caller).
-  void useTexture(const std::string& texture) {
-    if (!batches.empty() && batches.back().texture && *batches.back().texture == texture) return;
-    if (!batches.empty() && batches.back().first == vertices.size())
-      batches.back().texture = &texture;
-    else
-      batches.push_back({&texture, vertices.size()});
-  }
+  void useTexture(const std::string& texture) { use(&texture, nullptr); }
+  // Vertices from here on sample the picture of `view`.
+  void useView(const TopDownView& view) { use(nullptr, &view); }
   // Vertices of batch i: [first, end).
   std::size_t batchEnd(std::size_t i) const {
     return i + 1 < batches.size() ? batches[i + 1].first : vertices.size();
+  }
+
+ private:
+  void use(const std::string* texture, const TopDownView* view) {
+    if (!batches.empty() && batches.back().samples(texture, view)) return;
+    if (!batches.empty() && batches.back().first == vertices.size())
+      batches.back() = {texture, view, vertices.size()};
+    else
+      batches.push_back({texture, view, vertices.size()});
   }
 };
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -24,18 +26,23 @@ struct Builder {
   CanvasSpace space;
   const Font* font;
   UiDrawList& out;
+  std::span<const ShownView> views;
 
   PixelRect toPixels(const Rect& rect) const {
     return {space.toScreen({rect.min.x, rect.max().y}), rect.size * space.scale()};
   }
 
   // The image box of the shape being drawn when it is textured: each corner
-  // samples the texture where it lies in the box (top row first).
+  // samples the texture where it lies in the box, from `uvOrigin` at the
+  // top-left corner to uvOrigin + uvSpan at the bottom-right (a whole file
+  // texture: top row first).
   const PixelRect* texturedBox = nullptr;
+  Vec2 uvOrigin{0};
+  Vec2 uvSpan{1};
 
   void vertex(Vec2 position, Color color) {
     if (texturedBox) {
-      const Vec2 uv = (position - texturedBox->min) / texturedBox->size;
+      const Vec2 uv = uvOrigin + (position - texturedBox->min) / texturedBox->size * uvSpan;
       out.vertices.push_back({position, uv, color, UiVertex::image});
     } else {
       out.vertices.push_back({position, Vec2(0), color, UiVertex::plain});
@@ -87,13 +94,116 @@ struct Builder {
       color.g *= kPressedShade;
       color.b *= kPressedShade;
     }
-    if (color.a <= 0) return;
-    if (!image.texture().empty()) {
-      out.useTexture(image.texture());
-      texturedBox = &box;
+    const ShownView* shown = viewShownIn(image);
+    if (color.a > 0) {
+      if (shown && shown->drawn) {
+        const PictureWindow window = pictureWindow(*shown->view, shown->picture);
+        out.useView(*shown->view);
+        texturedBox = &box;
+        uvOrigin = window.topLeft;
+        uvSpan = window.span;
+      } else if (!image.texture().empty()) {
+        out.useTexture(image.texture());
+        texturedBox = &box;
+      }
+      imageShape(image, box, color);
+      texturedBox = nullptr;
+      uvOrigin = Vec2(0);
+      uvSpan = Vec2(1);
     }
-    imageShape(image, box, color);
-    texturedBox = nullptr;
+    if (shown) {
+      frame(*shown->view, box);
+      marks(*shown->view, box);
+    }
+  }
+
+  // The view's border: four bands inside the box's edge.
+  void frame(const TopDownView& view, const PixelRect& box) {
+    const float width = std::min(view.border * space.scale(), std::min(box.size.x, box.size.y) * 0.5f);
+    if (!(width > 0) || view.borderColor.a <= 0) return;
+    const Vec2 min = box.min, max = box.min + box.size;
+    quad(min, {max.x, min.y + width}, view.borderColor);
+    quad({min.x, max.y - width}, max, view.borderColor);
+    quad({min.x, min.y + width}, {min.x + width, max.y - width}, view.borderColor);
+    quad({max.x - width, min.y + width}, {max.x, max.y - width}, view.borderColor);
+  }
+
+  const ShownView* viewShownIn(const Image& image) const {
+    for (const ShownView& shown : views)
+      if (shown.view && shown.view->image == &image) return &shown;
+    return nullptr;
+  }
+
+  // The same triangle, turned to run clockwise on screen (y down).
+  void clockwise(Vec2 a, Vec2 b, Vec2 c, Color color) {
+    const float cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (cross < 0) std::swap(b, c);
+    triangle(a, b, c, color);
+  }
+
+  void disc(Vec2 centre, float radius, Color color) {
+    constexpr int segments = 20;
+    const float step = 2 * std::numbers::pi_v<float> / segments;
+    Vec2 from = centre + Vec2(0, -radius);
+    for (int k = 1; k <= segments; ++k) {
+      const float angle = step * static_cast<float>(k);
+      const Vec2 to = centre + radius * Vec2(std::sin(angle), -std::cos(angle));
+      triangle(centre, from, to, color);
+      from = to;
+    }
+  }
+
+  // How far an arrow of `length` reaches from its point: its tip.
+  static constexpr float kArrowReach = 0.6f;
+
+  // An arrowhead with a notched back, `length` from tip to back corners,
+  // pointing along `heading` degrees (0: up the screen, 90: right).
+  void arrow(Vec2 centre, float heading, float length, Color color) {
+    const float h = glm::radians(heading);
+    const Vec2 along{std::sin(h), -std::cos(h)};
+    const Vec2 across{-along.y, along.x};
+    const Vec2 tip = centre + along * (kArrowReach * length);
+    const Vec2 notch = centre - along * (0.15f * length);
+    const Vec2 back = centre - along * ((1 - kArrowReach) * length);
+    const Vec2 left = back - across * (0.36f * length);
+    const Vec2 right = back + across * (0.36f * length);
+    clockwise(tip, right, notch, color);
+    clockwise(tip, notch, left, color);
+  }
+
+  // The view's marks over the image's box: kept whole inside it, a mark off
+  // the map moved to the edge along the line from the centre towards it.
+  void marks(const TopDownView& view, const PixelRect& box) {
+    const Vec2 middle = box.min + box.size * 0.5f;
+    const Vec2 halfBox = box.size * 0.5f;
+    const float border = std::max(view.border * space.scale(), 0.0f);
+    for (const TopDownView::Mark& mark : view.marks) {
+      if (mark.color.a <= 0 || !(mark.size > 0)) continue;
+      const float size = mark.size * space.scale();
+      const float outline = std::max(kMarkOutlineMin, size * kMarkOutlineShare);
+      const bool isArrow = mark.shape == TopDownView::Mark::arrow;
+      const float reach = isArrow ? kArrowReach * (size + 2.5f * outline) : size * 0.5f + outline;
+      const Vec2 room = glm::max(halfBox - Vec2(reach + border), Vec2(0));
+      Vec2 offset = view.onImage(mark.position) * box.size + box.min - middle;
+      if (!(std::abs(offset.x) <= halfBox.x && std::abs(offset.y) <= halfBox.y)) {
+        if (!mark.keepAtEdge) continue;
+        float scale = 1;
+        for (int axis = 0; axis < 2; ++axis)
+          if (std::abs(offset[axis]) > room[axis])
+            scale = std::min(scale, room[axis] / std::abs(offset[axis]));
+        offset *= scale;
+      } else {
+        offset = glm::clamp(offset, -room, room);
+      }
+      const Vec2 at = middle + offset;
+      if (isArrow) {
+        arrow(at, mark.heading, size + 2.5f * outline, kMarkOutlineColor);
+        arrow(at, mark.heading, size, mark.color);
+      } else {
+        disc(at, size * 0.5f + outline, kMarkOutlineColor);
+        disc(at, size * 0.5f, mark.color);
+      }
+    }
   }
 
   void imageShape(const Image& image, const PixelRect& box, Color color) {
@@ -175,7 +285,8 @@ void collectCanvases(const Object& object, std::vector<UiCanvasOrder>& canvases)
 
 }  // namespace
 
-void buildInterface(const Scene& scene, Vec2 screenSize, const Font* font, UiDrawList& out) {
+void buildInterface(const Scene& scene, Vec2 screenSize, const Font* font, UiDrawList& out,
+                    std::span<const ShownView> views) {
   auto& canvases = out.canvases;
   canvases.clear();
   for (const Object* root : scene.roots()) collectCanvases(*root, canvases);
@@ -184,7 +295,7 @@ void buildInterface(const Scene& scene, Vec2 screenSize, const Font* font, UiDra
     return a.sceneOrder < b.sceneOrder;
   });
   for (const UiCanvasOrder& entry : canvases) {
-    Builder builder{entry.canvas->space(screenSize), font, out};
+    Builder builder{entry.canvas->space(screenSize), font, out, views};
     builder.walk(entry.canvas->object(), builder.space.rect(), true);
   }
   canvases.clear();

@@ -1,12 +1,23 @@
 #pragma once
 
+#include <span>
+
 #include "engine/core/math.h"
+#include "engine/render/top_down_view.h"
 #include "engine/render/ui_draw_list.h"
 
 namespace engine {
 
 class Font;
 class Scene;
+
+// A top-down view whose picture an image shows, and what the renderer last
+// drew for it (`drawn` false: nothing yet).
+struct ShownView {
+  const TopDownView* view = nullptr;
+  bool drawn = false;
+  DrawnPicture picture;
+};
 
 // Appends the interface of a scene to `out` as screen-pixel triangles, back
 // to front, for a screen of `screenSize` pixels; `out` is not cleared, so
@@ -25,6 +36,14 @@ class Scene;
 //   texture samples it across the rect (its colour tints it) and starts a
 //   new batch when the texture changes. While a Button on the same object is
 //   held down, the colour is darkened.
+// - an Image that one of `views` shows in: the part of the view's drawn
+//   picture the image shows now (see pictureWindow) across its rect in place
+//   of its own texture, then the view's border (bands inside the rect's
+//   edge) and its marks over it: a dot as a disc, an arrow pointing along
+//   its heading (up the screen is north), each with a dark outline, kept
+//   whole inside the border; a mark off the map is drawn
+//   at the edge towards it when it keeps to the edge, else left out. Before
+//   a picture is drawn the image shows its own look, with the marks.
 // - a Slider: a track across the middle of its rect, filled up to its value,
 //   and a knob at the value.
 // - a Text: its glyphs, when a font is given (skipped otherwise).
@@ -33,7 +52,8 @@ class Scene;
 //
 // Every triangle runs clockwise on screen (y down). Once `out` and the
 // its canvas list have grown, building costs no allocation.
-void buildInterface(const Scene& scene, Vec2 screenSize, const Font* font, UiDrawList& out);
+void buildInterface(const Scene& scene, Vec2 screenSize, const Font* font, UiDrawList& out,
+                    std::span<const ShownView> views = {});
 
 // How much a held-down button darkens its image (each of r, g, b is scaled).
 inline constexpr float kPressedShade = 0.7f;
@@ -44,5 +64,11 @@ inline constexpr float kSliderTrackShare = 0.25f;
 inline constexpr Color kSliderTrackColor{0.22f, 0.22f, 0.22f, 0.85f};
 inline constexpr Color kSliderFillColor{0.96f, 0.68f, 0.12f, 1.0f};
 inline constexpr Color kSliderKnobColor{0.95f, 0.95f, 0.95f, 1.0f};
+
+// The outline around marks over a picture: its colour, and its width as a
+// share of the mark's size (at least kMarkOutlineMin screen pixels).
+inline constexpr Color kMarkOutlineColor{0.05f, 0.05f, 0.05f, 0.9f};
+inline constexpr float kMarkOutlineShare = 0.14f;
+inline constexpr float kMarkOutlineMin = 1.5f;
 
 }  // namespace engine

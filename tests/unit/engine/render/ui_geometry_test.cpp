@@ -18,6 +18,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/render/font.h"
+#include "engine/render/top_down_view.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -391,6 +392,176 @@ TEST(UiGeometry, SliderShowsATrackAndAKnobAtItsValue) {
   const UiDrawList empty = world.build();
   ASSERT_EQ(empty.vertices.size(), 12u);
   expectBounds(cover(empty.vertices, 6, 6).bounds, {80, 1040}, {120, 1080});
+}
+
+// A map image at screen x 1000..1300, y 100..400 showing a view of 100 m
+// across around the origin: 3 pixels a metre, north up.
+struct MapWorld : World {
+  MapWorld() {
+    shown = &image(canvas(), {1000, 680}, {300, 300});
+    view = &shown->object().addComponent<TopDownView>();
+    view->image = shown;
+    view->metresAcross = 100;
+  }
+  UiDrawList build(bool drawn = true) const {
+    const ShownView shown{view, drawn, DrawnPicture{Vec3(0), 125, 128, 0}};
+    UiDrawList list;
+    buildInterface(scene, kFullHd, nullptr, list, std::span(&shown, 1));
+    return list;
+  }
+  // The centre of the filled shape of the last mark drawn (its last `count` vertices).
+  static Vec2 lastShapeCentre(const UiDrawList& list, std::size_t count) {
+    const Coverage shape = cover(list.vertices, list.vertices.size() - count, count);
+    return (shape.bounds.min + shape.bounds.max) * 0.5f;
+  }
+
+  Image* shown = nullptr;
+  TopDownView* view = nullptr;
+};
+
+constexpr std::size_t kDotVertices = 2 * 20 * 3;   // an outline disc and the dot, 20 triangles each
+constexpr std::size_t kArrowVertices = 2 * 2 * 3;  // an outline arrow and the arrow, 2 triangles each
+
+// The image samples the part of the picture around the view's centre now;
+// the picture is 1.25 times as wide as shown and v runs north, so the
+// top-left corner is the picture's north-west of the shown part. Before a
+// picture is drawn the image keeps its own look.
+TEST(UiGeometry, AViewImageShowsThePartOfItsPictureAroundTheCentre) {
+  struct Case {
+    const char* what;
+    Vec3 centre;
+    Vec2 topLeft, bottomRight;
+  };
+  const Case cases[] = {
+      {"where it was drawn", {0, 0, 0}, {0.1f, 0.9f}, {0.9f, 0.1f}},
+      {"10 m east and 5 m south since", {10, 0, -5}, {0.18f, 0.86f}, {0.98f, 0.06f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MapWorld world;
+    world.view->centre = c.centre;
+    const UiDrawList list = world.build();
+    ASSERT_EQ(list.vertices.size(), 6u);
+    ASSERT_EQ(list.batches.size(), 1u);
+    EXPECT_EQ(list.batches[0].view, world.view);
+    EXPECT_EQ(list.batches[0].texture, nullptr);
+    for (const UiVertex& v : list.vertices) {
+      EXPECT_EQ(v.textured, UiVertex::image);
+      const Vec2 along = (v.position - Vec2(1000, 100)) / 300.0f;
+      const Vec2 uv = c.topLeft + along * (c.bottomRight - c.topLeft);
+      EXPECT_NEAR(v.uv.x, uv.x, 1e-5f);
+      EXPECT_NEAR(v.uv.y, uv.y, 1e-5f);
+    }
+  }
+  MapWorld world;
+  const UiDrawList list = world.build(false);
+  ASSERT_EQ(list.vertices.size(), 6u);
+  EXPECT_TRUE(list.batches.empty());
+  EXPECT_EQ(list.vertices[0].textured, UiVertex::plain);
+}
+
+// A dot lands where its point is on the map, kept whole inside the image; a
+// point off the map is drawn at the edge on the line from the centre towards
+// it when it keeps to the edge, else not at all. Size 20: radius 10, outline
+// 2.8, so a dot's centre stays 12.8 px inside the edge.
+TEST(UiGeometry, MarksSitWhereTheirPointsAreOnTheMap) {
+  constexpr float room = 150 - 12.8f;
+  struct Case {
+    const char* what;
+    Vec3 point;
+    bool keepAtEdge;
+    bool drawn;
+    Vec2 at;
+  };
+  const Case cases[] = {
+      {"at the centre", {0, 5, 0}, false, true, {1150, 250}},
+      {"25 m east and 20 m north", {25, 0, 20}, false, true, {1225, 190}},
+      {"just inside the east edge", {49, 0, 0}, false, true, {1150 + room, 250}},
+      {"far north, kept at the edge", {0, 0, 500}, true, true, {1150, 250 - room}},
+      {"far north-east, kept at the edge", {500, 0, 250}, true, true, {1150 + room, 250 - room / 2}},
+      {"far south, not kept", {0, 0, -500}, false, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MapWorld world;
+    world.view->marks.push_back(
+        {.position = c.point, .color = {1, 0, 0, 1}, .size = 20, .keepAtEdge = c.keepAtEdge});
+    const UiDrawList list = world.build();
+    if (!c.drawn) {
+      EXPECT_EQ(list.vertices.size(), 6u);
+      continue;
+    }
+    ASSERT_EQ(list.vertices.size(), 6 + kDotVertices);
+    const Vec2 at = MapWorld::lastShapeCentre(list, kDotVertices / 2);
+    EXPECT_NEAR(at.x, c.at.x, 0.05f);
+    EXPECT_NEAR(at.y, c.at.y, 0.05f);
+    const Coverage outline = cover(list.vertices, 6, kDotVertices / 2);
+    EXPECT_GE(outline.bounds.min.x, 1000 - 0.01f);
+    EXPECT_LE(outline.bounds.max.x, 1300 + 0.01f);
+    EXPECT_GE(outline.bounds.min.y, 100 - 0.01f);
+    EXPECT_LE(outline.bounds.max.y, 400 + 0.01f);
+    EXPECT_EQ(list.vertices.back().color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(list.vertices[6].color, kMarkOutlineColor);
+  }
+}
+
+// The border is drawn over the picture's edge, and marks keep inside it.
+TEST(UiGeometry, AViewsBorderFramesThePictureWithTheMarksInside) {
+  MapWorld world;
+  world.view->border = 10;
+  world.view->borderColor = {0, 0, 0, 1};
+  world.view->marks.push_back({.position = {0, 0, 500}, .size = 20, .keepAtEdge = true});
+  const UiDrawList list = world.build();
+  ASSERT_EQ(list.vertices.size(), 6 + 24 + kDotVertices);
+  const Coverage border = cover(list.vertices, 6, 24);
+  expectBounds(border.bounds, {1000, 100}, {1300, 400});
+  EXPECT_NEAR(border.area, 300 * 300 - 280 * 280, 0.5f);
+  EXPECT_EQ(list.vertices[6].color, (Color{0, 0, 0, 1}));
+  const Vec2 at = MapWorld::lastShapeCentre(list, kDotVertices / 2);
+  EXPECT_NEAR(at.x, 1150, 0.05f);
+  EXPECT_NEAR(at.y, 100 + 10 + 12.8f, 0.05f);
+}
+
+// North is up the screen and east to the right, so the tip (the farthest
+// corner, 0.6 of the length ahead) lies that way from the mark's point.
+TEST(UiGeometry, AnArrowPointsAlongItsHeading) {
+  for (const float heading : {0.0f, 90.0f, 180.0f, 270.0f, 45.0f, 300.0f}) {
+    SCOPED_TRACE(heading);
+    MapWorld world;
+    world.view->marks.push_back(
+        {.color = {1, 1, 1, 1}, .shape = TopDownView::Mark::arrow, .heading = heading, .size = 40});
+    const UiDrawList list = world.build();
+    ASSERT_EQ(list.vertices.size(), 6 + kArrowVertices);
+    cover(list.vertices, 6);  // every triangle clockwise
+    Vec2 tip{1150, 250};
+    for (std::size_t i = list.vertices.size() - kArrowVertices / 2; i < list.vertices.size(); ++i)
+      if (glm::length(list.vertices[i].position - Vec2(1150, 250)) > glm::length(tip - Vec2(1150, 250)))
+        tip = list.vertices[i].position;
+    const float h = glm::radians(heading);
+    EXPECT_NEAR(tip.x, 1150 + 24 * std::sin(h), 0.05f);
+    EXPECT_NEAR(tip.y, 250 - 24 * std::cos(h), 0.05f);
+  }
+}
+
+TEST(UiGeometry, ASteadyMapBuildsWithoutAllocating) {
+  MapWorld world;
+  for (int i = 0; i < 6; ++i)
+    world.view->marks.push_back({.position = {10.0f * static_cast<float>(i), 0, 300}, .keepAtEdge = true});
+  world.view->marks.push_back({.shape = TopDownView::Mark::arrow, .heading = 30});
+  const ShownView shown{world.view, true, DrawnPicture{Vec3(0), 125, 128, 0}};
+  UiDrawList list;
+  buildInterface(world.scene, kFullHd, nullptr, list, std::span(&shown, 1));
+  const std::size_t size = list.vertices.size();
+  allocations = 0;
+  counting = true;
+  for (int frame = 0; frame < 3; ++frame) {
+    world.view->centre.x += 1;
+    list.clear();
+    buildInterface(world.scene, kFullHd, nullptr, list, std::span(&shown, 1));
+  }
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(list.vertices.size(), size);
 }
 
 class UiGeometryText : public ::testing::Test {
