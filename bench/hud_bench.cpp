@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "counted_allocations.h"
+
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -24,22 +26,6 @@
 #include "game/game_types.h"
 #include "game/hud/canvas_control.h"
 #include "game/save/preference_keys.h"
-
-namespace {
-
-std::atomic<std::int64_t> allocations{0};
-
-}  // namespace
-
-// Kept out of line: inlined into a caller, g++ takes the malloc and free
-// behind them for a mismatched pair.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -85,9 +71,9 @@ void reportAllocations(benchmark::State& state, std::int64_t counted) {
 void BM_HudFrameBalanceUnchanged(benchmark::State& state) {
   Hud hud;
   hud.frame();
-  const std::int64_t before = allocations.load();
+  const std::int64_t before = counted::allocations.load();
   for (auto _ : state) hud.frame();
-  reportAllocations(state, allocations.load() - before);
+  reportAllocations(state, counted::allocations.load() - before);
   benchmark::DoNotOptimize(hud.control->startTime);
 }
 BENCHMARK(BM_HudFrameBalanceUnchanged)->Unit(benchmark::kNanosecond);
@@ -97,12 +83,12 @@ void BM_HudFrameBalanceChanging(benchmark::State& state) {
   Hud hud;
   hud.frame();
   std::int32_t balance = 25000;
-  const std::int64_t before = allocations.load();
+  const std::int64_t before = counted::allocations.load();
   for (auto _ : state) {
     hud.app->prefs().setInt(game::keys::GameScore, ++balance);
     hud.frame();
   }
-  reportAllocations(state, allocations.load() - before);
+  reportAllocations(state, counted::allocations.load() - before);
 }
 BENCHMARK(BM_HudFrameBalanceChanging)->Unit(benchmark::kNanosecond);
 

@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "counted_allocations.h"
+
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
@@ -29,22 +31,6 @@
 #include "kits/vehicle/foot_controller.h"
 #include "kits/vehicle/vehicle_controller.h"
 #include "kits/vehicle/vehicle_switcher.h"
-
-namespace {
-
-std::atomic<std::int64_t> allocations{0};
-
-}  // namespace
-
-// Kept out of line: inlined into a caller, g++ takes the malloc and free
-// behind them for a mismatched pair.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -101,9 +87,9 @@ void BM_GaugesAndZoneAllocations(benchmark::State& state) {
     for (const bool on : {true, false}) {
       game.enable(on);
       game.app->runFrame();  // the switch itself may settle
-      const std::int64_t before = allocations.load();
+      const std::int64_t before = counted::allocations.load();
       for (int i = 0; i < 60; ++i) game.app->runFrame();
-      (on ? with : without) += allocations.load() - before;
+      (on ? with : without) += counted::allocations.load() - before;
     }
     ++rounds;
   }

@@ -57,6 +57,16 @@ glm::mat4 viewFromPose(Vec3 position, Quat rotation) {
 // Where a top-down picture looks down from: above anything a scene holds.
 constexpr float kPictureEyeHeight = 1000;
 
+// Solid surfaces: depth-tested, back faces culled, no blending.
+void useOpaqueState() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  glDisable(GL_BLEND);
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -545,12 +555,7 @@ struct Renderer::Impl {
       glClearDepthf(1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
-    glDisable(GL_BLEND);
+    useOpaqueState();
     glUseProgram(pictureLit.program);
     setPictureLighting(projection * view, env, toSun, sunColor);
     drawView(pictureLit, pictureBatches, pictureBuffers, pictureAlone);
@@ -652,12 +657,7 @@ struct Renderer::Impl {
     glClearDepthf(1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
-    glDisable(GL_BLEND);
+    useOpaqueState();
 
     const LitProgram& litU = lits[(shadows ? 1u : 0u) | (frame.localCount > 0 ? 2u : 0u)];
     glUseProgram(litU.program);

@@ -119,7 +119,11 @@ class CanvasControl : public engine::Component {
   // Still part of the scene after the wait: the offer may outlive its vehicle.
   bool stillThere(const kits::VehicleController* vehicle) const;
   void charge(std::int32_t price);
-  void logServiceSkipped(const char* what) const;
+  void logServiceSkipped(DetechMode station, const char* what) const;
+  using Service = void (CanvasControl::*)(kits::VehicleController&, std::int32_t price);
+  engine::Sequence serve(Service service);
+  void fillTank(kits::VehicleController& vehicle, std::int32_t price);
+  void repairVehicle(kits::VehicleController& vehicle, std::int32_t price);
 
   // True while the play clock runs, despite the name.
   bool isStopped = true;

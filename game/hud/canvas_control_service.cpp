@@ -62,7 +62,7 @@ void CanvasControl::RepairCar() {
   if (!atServiceStation()) return;
   // A vehicle pushed into the zone with nobody driving gets no offer.
   if (!offered_) {
-    logServiceSkipped("no vehicle is being driven");
+    logServiceSkipped(detechMode, "no vehicle is being driven");
     return;
   }
   if (!(servicePrice() < app().prefs().getInt(keys::GameScore))) {
@@ -76,35 +76,38 @@ void CanvasControl::RepairCar() {
   startSequence(refuel ? fillFuel() : repairCar());
 }
 
-engine::Sequence CanvasControl::fillFuel() {
+engine::Sequence CanvasControl::fillFuel() { return serve(&CanvasControl::fillTank); }
+
+engine::Sequence CanvasControl::repairCar() { return serve(&CanvasControl::repairVehicle); }
+
+// The price, the station and the vehicle are those of the confirm; the
+// service lands 2 s later.
+engine::Sequence CanvasControl::serve(Service service) {
   const std::int32_t price = servicePrice();
+  const DetechMode station = detechMode;
   kits::VehicleController* const vehicle = offered_;
   co_await engine::waitSeconds(serviceWait);
   if (!stillThere(vehicle)) {
-    logServiceSkipped("the vehicle is gone");
+    logServiceSkipped(station, "the vehicle is gone");
     co_return;
   }
-  charge(price);
-  if (kits::FuelModule* tank = vehicle->fuel()) {
-    app().prefs().setFloat(keys::savedFuel(vehicle->object().name()), tank->capacity);
-    tank->setAmount(app().prefs().getFloat(keys::savedFuel(vehicle->object().name())));
-  }
+  (this->*service)(*vehicle, price);
   VehicleRepairPanel->setActive(false);
 }
 
-engine::Sequence CanvasControl::repairCar() {
-  const std::int32_t price = servicePrice();
-  kits::VehicleController* const vehicle = offered_;
-  co_await engine::waitSeconds(serviceWait);
-  if (!stillThere(vehicle)) {
-    logServiceSkipped("the vehicle is gone");
-    co_return;
+void CanvasControl::fillTank(kits::VehicleController& vehicle, std::int32_t price) {
+  charge(price);
+  if (kits::FuelModule* tank = vehicle.fuel()) {
+    app().prefs().setFloat(keys::savedFuel(vehicle.object().name()), tank->capacity);
+    tank->setAmount(app().prefs().getFloat(keys::savedFuel(vehicle.object().name())));
   }
+}
+
+void CanvasControl::repairVehicle(kits::VehicleController& vehicle, std::int32_t price) {
   if (auto* log = scene().context().log) log->error("{}", price);
   charge(price);
-  if (auto* handler = vehicle->object().find<kits::DamageHandler>()) handler->Repair();
-  if (saveObjectLocationData) saveObjectLocationData->saveConditionOf(*vehicle);
-  VehicleRepairPanel->setActive(false);
+  if (auto* handler = vehicle.object().find<kits::DamageHandler>()) handler->Repair();
+  if (saveObjectLocationData) saveObjectLocationData->saveConditionOf(vehicle);
 }
 
 bool CanvasControl::stillThere(const kits::VehicleController* vehicle) const {
@@ -120,10 +123,10 @@ void CanvasControl::charge(std::int32_t price) {
                                             std::numeric_limits<std::int32_t>::max())));
 }
 
-void CanvasControl::logServiceSkipped(const char* what) const {
+void CanvasControl::logServiceSkipped(DetechMode station, const char* what) const {
   if (auto* log = scene().context().log)
     log->warning("{}: nothing charged at the {}: {}", object().path(),
-                 detechMode == fuel ? "fuel station" : "repair centre", what);
+                 station == fuel ? "fuel station" : "repair centre", what);
 }
 
 }  // namespace game
