@@ -3,13 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <new>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -18,22 +15,10 @@
 #include "engine/audio/synth.h"
 #include "engine/audio/wav.h"
 
-// Counts allocations while a test asks it to, to show a frame makes none.
-// The replaced operators pair malloc with free; GCC's optimiser cannot see
-// that once it inlines them, and warns wrongly.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<bool> countingAllocations{false};
-std::atomic<int> allocations{0};
-}  // namespace
+#include "../../counting_allocations.h"
 
-void* operator new(std::size_t size) {
-  if (countingAllocations) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using allocationcount::allocations;
+using allocationcount::counting;
 
 namespace audiotest {
 namespace {
@@ -441,9 +426,9 @@ TEST_F(OpenAlBackendTest, ASteadyFrameAllocatesNothing) {
   engine.object().setPosition({3, 0, 1});
   frame();
   allocations = 0;
-  countingAllocations = true;
+  counting = true;
   backend->render(scene);
-  countingAllocations = false;
+  counting = false;
   EXPECT_EQ(allocations, 0);
   EXPECT_EQ(backend->voiceCount(), 2u);
 }

@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <limits>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,22 +25,10 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
-// Counts allocations while `counting` is set, to show a steady interface
-// builds without any. The replaced operators pair malloc with free; GCC's
-// optimiser cannot see that once it inlines them, and warns wrongly.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-}  // namespace
+#include "../../counting_allocations.h"
 
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using allocationcount::allocations;
+using allocationcount::counting;
 
 namespace engine {
 namespace {
