@@ -102,8 +102,6 @@ class CanvasControl : public engine::Component {
   // 2 s after the confirm: log and charge the price, repair, save the
   // vehicle's condition, hide the panel.
   engine::Sequence repairCar();
-  // The vehicle the current offer was made for; nullptr when none.
-  const kits::VehicleController* offeredVehicle() const { return offered_; }
 
   bool clockRunning() const { return isStopped; }
 
@@ -127,6 +125,7 @@ class CanvasControl : public engine::Component {
 
   // True while the play clock runs, despite the name.
   bool isStopped = true;
+  // The vehicle the current offer was made for; nullptr when none.
   kits::VehicleController* offered_ = nullptr;
 };
 
