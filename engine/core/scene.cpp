@@ -55,15 +55,18 @@ Object* Scene::findByPath(std::string_view path) const {
   return found;
 }
 
+// Depth first, parents before children, siblings in order, walking the
+// hierarchy in place: look-ups run every frame and allocate nothing.
 Object* Scene::visit(const std::function<bool(Object&)>& fn) const {
-  // Depth first, parents before children, siblings in order.
-  std::vector<Object*> stack(roots_.rbegin(), roots_.rend());
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
-    if (fn(*o)) return o;
-    stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
-  }
+  for (Object* root : roots_)
+    if (Object* found = visitSubtree(*root, fn)) return found;
+  return nullptr;
+}
+
+Object* Scene::visitSubtree(Object& object, const std::function<bool(Object&)>& fn) {
+  if (fn(object)) return &object;
+  for (Object* child : object.children_)
+    if (Object* found = visitSubtree(*child, fn)) return found;
   return nullptr;
 }
 

@@ -72,6 +72,7 @@ class Scene {
     return all;
   }
   // Visits objects in scene order until `fn` returns true; returns that object.
+  // `fn` must not add, remove or move objects in the hierarchy.
   Object* visit(const std::function<bool(Object&)>& fn) const;
 
   // Lifecycle, driven by the frame loop.
@@ -100,6 +101,7 @@ class Scene {
   friend class Object;
   friend class Component;
 
+  static Object* visitSubtree(Object& object, const std::function<bool(Object&)>& fn);
   void registerComponent(Component& component);
   void componentBecameActive(Component& component);
   void componentBecameInactive(Component& component);
