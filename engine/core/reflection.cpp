@@ -316,7 +316,7 @@ FieldValue inspectFields(const void* owner, const std::vector<FieldInfo>& fields
 TypeInfo& Registry::insert(std::string name, std::type_index type) {
   if (byName_.count(name) || byType_.count(type))
     throw std::logic_error("component type registered twice: " + name);
-  types_.push_back(TypeInfo{std::move(name), type, nullptr, {}, {}, {}, {}, {}});
+  types_.push_back(TypeInfo{std::move(name), type, nullptr, {}, {}, {}, {}, {}, {}});
   TypeInfo& info = types_.back();
   byName_[info.name] = &info;
   byType_.emplace(type, &info);
@@ -326,7 +326,7 @@ TypeInfo& Registry::insert(std::string name, std::type_index type) {
 AssetTypeInfo& Registry::insertAsset(std::string name, std::type_index type) {
   if (assetsByName_.count(name) || assetsByType_.count(type))
     throw std::logic_error("asset type registered twice: " + name);
-  assets_.push_back(AssetTypeInfo{std::move(name), {}, {}});
+  assets_.push_back(AssetTypeInfo{std::move(name), {}, {}, {}});
   AssetTypeInfo& info = assets_.back();
   assetsByName_[info.name] = &info;
   assetsByType_.emplace(type, &info);

@@ -77,6 +77,10 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
   std::function<void()> resetProcessState;
+  // Checks a component placed by a scene file once every field is read and
+  // every object exists (names of objects below it, for instance); throws
+  // DecodeError with a pointer relative to the component's fields. Optional.
+  std::function<void(const Component&)> checkPlaced;
 
   // Own members first, then the base types'.
   const FieldInfo* findField(std::string_view name) const;
@@ -94,6 +98,10 @@ struct AssetTypeInfo {
   std::string name;
   std::function<std::unique_ptr<Asset>()> create;
   std::vector<FieldInfo> fields;
+  // Checks the asset as a whole once its fields are read (names that refer to
+  // each other, orders, ranges) and may prepare it for use; throws DecodeError
+  // with a pointer relative to the asset's fields. Optional.
+  std::function<void(Asset&)> check;
 };
 
 // A control's bound call: a target object, the component type on it, the
@@ -445,6 +453,13 @@ class TypeBuilder {
     return *this;
   }
 
+  // Runs on a component placed by a scene file after its fields are read and
+  // the scene's objects exist; `checkComponent` throws DecodeError.
+  TypeBuilder& check(void (*checkComponent)(const T&)) {
+    info_.checkPlaced = [checkComponent](const Component& c) { checkComponent(static_cast<const T&>(c)); };
+    return *this;
+  }
+
   // Resets process-wide state when a new application process starts.
   TypeBuilder& processState(std::function<void()> reset) {
     info_.resetProcessState = std::move(reset);
@@ -471,6 +486,11 @@ class AssetBuilder {
   template <class V>
   AssetBuilder& field(std::string name, V A::*member) {
     info_.fields.push_back(makeMemberField<A, Asset>(std::move(name), member, Codec<V>::expected(registry_)));
+    return *this;
+  }
+  // Runs after every field of a loaded asset is read; throws DecodeError.
+  AssetBuilder& check(void (*checkAsset)(A&)) {
+    info_.check = [checkAsset](Asset& asset) { checkAsset(static_cast<A&>(asset)); };
     return *this;
   }
 

@@ -109,6 +109,7 @@ const Asset* Assets::load(const std::string& relativePath, const AssetTypeInfo& 
   try {
     decodeFields(asset.get(), type.fields, document.value("fields", json::object()), context,
                  "an object of fields");
+    if (type.check) type.check(*asset);
   } catch (const DecodeError& e) {
     throw ContentError(file, "/fields" + e.pointer, e.expected);
   }
@@ -183,6 +184,7 @@ class SceneBuilder : public DecodeContext {
       }
     }
     for (const Placed& placed : placed_) checkRequired(placed);
+    for (const Placed& placed : placed_) checkPlaced(placed);
   }
 
  private:
@@ -207,6 +209,18 @@ class SceneBuilder : public DecodeContext {
       throw ContentError(file_, placed.pointer + "/fields" + pointerToken(field.name),
                          fmt::format("{} to be filled: {}'s {} needs it{}", field.name,
                                      placed.component->object().path(), placed.type->name, when));
+    }
+  }
+
+  // The checks the component's type and its bases make of a placed component.
+  void checkPlaced(const Placed& placed) {
+    for (const TypeInfo* t = placed.type; t; t = t->base) {
+      if (!t->checkPlaced) continue;
+      try {
+        t->checkPlaced(*placed.component);
+      } catch (const DecodeError& e) {
+        throw ContentError(file_, placed.pointer + "/fields" + e.pointer, e.expected);
+      }
     }
   }
 

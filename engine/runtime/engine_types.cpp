@@ -1,5 +1,6 @@
 #include "engine/runtime/engine_types.h"
 
+#include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/physics/physics_types.h"
 #include "engine/ui/interface_types.h"
@@ -10,6 +11,7 @@ void registerEngineTypes(Registry& registry) {
   registerInterfaceTypes(registry);
   registerPhysicsTypes(registry);
   registerAudioTypes(registry);
+  registerAnimationTypes(registry);
 }
 
 }  // namespace engine
