@@ -9,6 +9,7 @@ void registerJoystickTypes(engine::Registry& registry) {
   registry.add<VirtualJoystick>("VirtualJoystick")
       .field("handleRange", &VirtualJoystick::handleRange)
       .field("deadZone", &VirtualJoystick::deadZone)
+      .field("squareGate", &VirtualJoystick::squareGate)
       .field("leftKeys", &VirtualJoystick::leftKeys)
       .field("rightKeys", &VirtualJoystick::rightKeys)
       .field("upKeys", &VirtualJoystick::upKeys)

@@ -38,7 +38,7 @@ engine::Vec2 VirtualJoystick::position() const { return held() ? stick_ : keyPos
 engine::Vec2 VirtualJoystick::keyPosition() const {
   const engine::Keyboard* keys = keyboard();
   if (!keys || !isActive()) return engine::Vec2(0);
-  return clampLength({keyAxis(*keys, leftKeys, rightKeys), keyAxis(*keys, downKeys, upKeys)});
+  return gated({keyAxis(*keys, leftKeys, rightKeys), keyAxis(*keys, downKeys, upKeys)});
 }
 
 // A scene outside an application (a tool, a test) has no keyboard.
@@ -56,6 +56,10 @@ void VirtualJoystick::placeKnob() {
 
 float VirtualJoystick::filtered(float axis) const { return std::abs(axis) < deadZone ? 0.0f : axis; }
 
+engine::Vec2 VirtualJoystick::gated(engine::Vec2 v) const {
+  return squareGate ? engine::Vec2{clampAxis(v.x), clampAxis(v.y)} : clampLength(v);
+}
+
 engine::Vec2 VirtualJoystick::travel(engine::Vec2 screenSize) const {
   const auto* element = object().find<engine::RectElement>();
   if (!element || !(handleRange > 0)) return engine::Vec2(0);
@@ -69,7 +73,7 @@ engine::Vec2 VirtualJoystick::knobOffset(engine::Vec2 screenSize) const {
 void VirtualJoystick::setStick(float horizontal, float vertical) {
   finger_.reset();
   heldByScript_ = true;
-  stick_ = clampLength({clampAxis(horizontal), clampAxis(vertical)});
+  stick_ = gated({clampAxis(horizontal), clampAxis(vertical)});
 }
 
 void VirtualJoystick::releaseStick() {
@@ -86,7 +90,7 @@ void VirtualJoystick::followFinger(const engine::PointerEvent& event) {
   const engine::Vec2 offset = event.canvasPosition - element->rect(event.screenSize).centre();
   // An axis without travel stays centred.
   const engine::Vec2 over{range.x > 0 ? offset.x / range.x : 0.0f, range.y > 0 ? offset.y / range.y : 0.0f};
-  stick_ = clampLength(over);
+  stick_ = gated(over);
 }
 
 void VirtualJoystick::onPointerDown(const engine::PointerEvent& event) {

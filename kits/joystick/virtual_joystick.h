@@ -21,13 +21,14 @@ namespace kits {
 // pressing inside the rect grabs the knob, which then follows the finger from
 // the rect's centre, up to `handleRange` times the rect's half size on each
 // axis. The outputs are the knob's offset over that range, y up, as a vector
-// no longer than 1; they return to 0 when the finger lifts (or the touch is
-// cancelled). Only the first finger on the stick moves it until it lifts.
+// no longer than 1 (with `squareGate`, each axis clamped to -1..1 on its own);
+// they return to 0 when the finger lifts (or the touch is cancelled). Only
+// the first finger on the stick moves it until it lifts.
 // Scripts hold the stick through setStick and let go with releaseStick.
 //
 // While neither holds it, the application's keyboard drives it: a held key of
 // `leftKeys` / `rightKeys` / `downKeys` / `upKeys` pushes that axis to -1 or
-// 1 (opposite keys cancel), the vector clamped to length 1. Every late frame
+// 1 (opposite keys cancel), the vector clamped to the gate. Every late frame
 // the `knob` object's RectElement is moved to the knob offset, so a knob
 // centred in the stick follows the finger.
 class VirtualJoystick : public engine::Component, public engine::PointerTarget, public engine::StickInput {
@@ -36,6 +37,9 @@ class VirtualJoystick : public engine::Component, public engine::PointerTarget, 
   float handleRange = 1;
   // Outputs whose magnitude lies below this read 0.
   float deadZone = 0;
+  // Each axis clamped to -1..1 on its own instead of the vector to length 1,
+  // so a full diagonal push reads 1 on both axes.
+  bool squareGate = false;
   // Key names, as the keyboard reports them ("A", "Left").
   std::vector<std::string> leftKeys;
   std::vector<std::string> rightKeys;
@@ -59,8 +63,8 @@ class VirtualJoystick : public engine::Component, public engine::PointerTarget, 
   // before any).
   engine::Vec2 knobOffset() const { return knobOffset(screenSize_); }
 
-  // Each axis is clamped to -1..1 and the vector to length 1. Holding the
-  // stick from a script takes it from any finger holding it.
+  // Each axis is clamped to -1..1 and, without a square gate, the vector to
+  // length 1. Holding the stick from a script takes it from any finger holding it.
   void setStick(float horizontal, float vertical) override;
   // Back to the centre; a finger still down must press again to move it.
   void releaseStick() override;
@@ -82,6 +86,8 @@ class VirtualJoystick : public engine::Component, public engine::PointerTarget, 
   const engine::Keyboard* keyboard() const;
   void placeKnob();
   float filtered(float axis) const;
+  // Clamped to the gate: length 1, or -1..1 on each axis with a square gate.
+  engine::Vec2 gated(engine::Vec2 v) const;
   // Knob travel on each axis in canvas units; zero without a RectElement.
   engine::Vec2 travel(engine::Vec2 screenSize) const;
   void followFinger(const engine::PointerEvent& event);

@@ -31,7 +31,7 @@ constexpr float kHalfRoot2 = 0.70710678f;
 // On a 1920x1080 canvas (canvas units are pixels, y up): /Canvas/Stick spans
 // (100,100)..(300,300), so its centre is (200,200) and a full push moves the
 // knob 100 units; it is bound to keys and has a knob 80 units wide centred in
-// it. /Canvas/Bare is a stick with neither.
+// it. /Canvas/Bare is a stick with neither, behind a square gate.
 constexpr const char* kStickScene = R"({
   "name": "Sticks",
   "objects": [{
@@ -56,7 +56,7 @@ constexpr const char* kStickScene = R"({
         {"type": "RectElement", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
                                            "position": [600, 100], "size": [200, 200]}},
         {"type": "Image"},
-        {"type": "VirtualJoystick"}
+        {"type": "VirtualJoystick", "fields": {"squareGate": true}}
       ]
     }]
   }]
@@ -142,6 +142,21 @@ TEST_F(JoystickAppTest, HeldKeysDriveTheStickAndItsKnob) {
     expectOutputs(stick(), {0, 0});
     expectNear(knob(), {0, 0});
   }
+}
+
+TEST_F(JoystickAppTest, SquareGateLetsDiagonalKeysReachBothEnds) {
+  stick().squareGate = true;
+  press({"W", "D"});
+  expectOutputs(stick(), {1, 1});
+  expectNear(knob(), {100, 100});
+  release({"W", "D"});
+  press({"S", "A"});
+  expectOutputs(stick(), {-1, -1});
+  release({"S", "A"});
+
+  // The scene sets the gate.
+  bare().setStick(1, 1);
+  expectOutputs(bare(), {1, 1});
 }
 
 TEST_F(JoystickAppTest, FingerOrScriptTakesOverFromTheKeys) {

@@ -252,6 +252,36 @@ TEST_F(JoystickTest, DeadZoneZeroesSmallOutputsPerAxis) {
   }
 }
 
+TEST_F(JoystickTest, SquareGateClampsEachAxisOnItsOwn) {
+  struct {
+    const char* what;
+    Vec2 offset;  // of the finger from the centre, or the script's push over 100
+    Vec2 output;
+  } const cases[] = {
+      {"inside both gates", {60, 30}, {0.6f, 0.3f}},
+      {"diagonal inside the square, outside the circle", {80, 80}, {0.8f, 0.8f}},
+      {"full corner", {100, 100}, {1, 1}},
+      {"past the corner", {500, -700}, {1, -1}},
+      {"one axis past its edge", {-50, 300}, {-0.5f, 1}},
+  };
+  VirtualJoystick& stick = makeStick({100, 100}, {200, 200});
+  stick.squareGate = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    touch(0, Phase::began, kCentre);
+    touch(0, Phase::moved, kCentre + c.offset);
+    expectOutputs(stick, c.output);
+    EXPECT_NEAR(glm::length(stick.knobOffset(kScreen) - c.output * 100.0f), 0, 1e-3f);
+    touch(0, Phase::ended, kCentre);
+
+    stick.setStick(c.offset.x / 100, c.offset.y / 100);
+    expectOutputs(stick, c.output);
+    stick.releaseStick();
+  }
+  stick.setStick(std::nanf(""), 2);
+  expectOutputs(stick, {0, 1});
+}
+
 TEST_F(JoystickTest, HidingOrDisablingTheStickLetsGo) {
   for (bool hide : {false, true}) {
     SCOPED_TRACE(hide ? "hidden" : "disabled");
@@ -273,7 +303,7 @@ TEST_F(JoystickTest, RegisteredFields) {
   const TypeInfo* type = registry.find("VirtualJoystick");
   ASSERT_NE(type, nullptr);
   for (const char* name :
-       {"handleRange", "deadZone", "leftKeys", "rightKeys", "upKeys", "downKeys", "knob"}) {
+       {"handleRange", "deadZone", "squareGate", "leftKeys", "rightKeys", "upKeys", "downKeys", "knob"}) {
     SCOPED_TRACE(name);
     ASSERT_NE(type->findField(name), nullptr);
     EXPECT_FALSE(type->findField(name)->readOnly);
