@@ -1,23 +1,29 @@
 #include "game/missions/missions_types.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/hud/canvas_control.h"
 #include "game/hud/info_text_control.h"
 #include "game/machinery/game_vehicle_switcher.h"
+#include "game/missions/bucket_control.h"
 #include "game/missions/car_collission_detech.h"
 #include "game/missions/finish.h"
 #include "game/missions/gate_control.h"
+#include "game/missions/hydraulic_hummer_control.h"
 #include "game/missions/location_next_mis_info.h"
 #include "game/missions/log_attechment_next_mis_info.h"
 #include "game/missions/log_properties.h"
 #include "game/missions/mission_sco.h"
 #include "game/missions/mission_waypoint.h"
 #include "game/missions/move_to_position.h"
+#include "game/missions/mud_scale_controller.h"
 #include "game/missions/open_next_location.h"
 #include "game/missions/pass_info.h"
+#include "game/missions/set_kepce_parent.h"
 #include "game/missions/set_wood_child.h"
+#include "game/missions/stone_control.h"
 #include "kits/minimap/minimap.h"
 
 namespace game {
@@ -69,6 +75,38 @@ void registerLogTransport(engine::Registry& registry) {
   registry.add<Finish>("Finish").readOnly("CsControl", [](const Finish& f) { return f.CsControl(); });
 }
 
+// Every reference here may be left empty: the step that uses it is skipped.
+void registerDigging(engine::Registry& registry) {
+  registry.add<MudScaleController>("MudScaleController")
+      .field("mudGmj", &MudScaleController::mudGmj)
+      .field("reduceScaleRate", &MudScaleController::reduceScaleRate)
+      .field("audioSource", &MudScaleController::audioSource)
+      .field("currentScale", &MudScaleController::currentScale)
+      .field("maxScale", &MudScaleController::maxScale)
+      .field("bucketControl", &MudScaleController::bucketControl)
+      .operation("ReduceScale", &MudScaleController::ReduceScale)
+      .operation("IncreaseScale", &MudScaleController::IncreaseScale);
+  registry.add<BucketControl>("BucketControl")
+      .field("effect", &BucketControl::effect)
+      .field("mudScaleControl", &BucketControl::mudScaleControl)
+      .field("mechanicalPart", &BucketControl::mechanicalPart)
+      .field("isEmtyValue", &BucketControl::isEmtyValue);
+  registry.add<SetKepceParent>("SetKepceParent");
+  registry.add<StoneControl>("StoneControl")
+      .field("brokenStone", &StoneControl::brokenStone)
+      .field("healt", &StoneControl::healt)
+      .field("audioSource", &StoneControl::audioSource)
+      .readOnly("isBroken", [](const StoneControl& c) { return c.isBroken(); })
+      .operation("InstantiatedStone", &StoneControl::InstantiatedStone);
+  registry.add<HydraulicHummerControl>("HydraulicHummerControl")
+      .field("audioSource", &HydraulicHummerControl::audioSource)
+      .field("clip", &HydraulicHummerControl::clip)
+      .field("effect", &HydraulicHummerControl::effect)
+      .field("healtReduce", &HydraulicHummerControl::healtReduce)
+      .readOnly("stoneControl", [](const HydraulicHummerControl& c) { return c.stoneControl(); })
+      .operation("setEmptyObject", &HydraulicHummerControl::setEmptyObject);
+}
+
 void registerZones(engine::Registry& registry) {
   registry.add<MoveToPosition>("MoveToPosition")
       .field("type", &MoveToPosition::type)
@@ -99,6 +137,7 @@ void registerZones(engine::Registry& registry) {
 void registerMissionsTypes(engine::Registry& registry) {
   registerMissionChain(registry);
   registerLogTransport(registry);
+  registerDigging(registry);
   registerZones(registry);
 }
 
