@@ -2,11 +2,15 @@
 
 #include "engine/core/reflection.h"
 #include "engine/render/render_types.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/economy/economy_types.h"
 #include "game/effects/effects_types.h"
 #include "game/hud/hud_types.h"
+#include "game/hud/info_text_so.h"
 #include "game/machinery/machinery_types.h"
+#include "game/menu/job_board.h"
 #include "game/menu/loading.h"
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/openscene.h"
@@ -50,6 +54,22 @@ void registerMenu(engine::Registry& registry) {
       .operation("LoadingFinish", &Loading::LoadingFinish)
       .processState(&Loading::resetProcessState);
   registry.add<openscene>("openscene").operation("OpenScene", &openscene::OpenScene);
+  registry.add<JobBoard>("JobBoard")
+      .field("missions", &JobBoard::missions)
+      .field("menu", &JobBoard::menu)
+      .field("panel", &JobBoard::panel)
+      .field("jobButtons", &JobBoard::jobButtons)
+      .field("jobNames", &JobBoard::jobNames)
+      .field("jobPays", &JobBoard::jobPays)
+      .field("openColor", &JobBoard::openColor)
+      .field("lockedColor", &JobBoard::lockedColor)
+      .required("missions")
+      .required("menu")
+      .required("panel")
+      .readOnly("jobCount", [](const JobBoard& c) { return c.jobCount(); })
+      .operation("OpenBoard", &JobBoard::OpenBoard)
+      .operation("CloseBoard", &JobBoard::CloseBoard)
+      .operation("ChooseJob", &JobBoard::ChooseJob);
 }
 
 void registerSave(engine::Registry& registry) {

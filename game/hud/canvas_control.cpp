@@ -58,8 +58,10 @@ void CanvasControl::unlockNextMission() {
   engine::PreferenceStore& prefs = app().prefs();
   const std::int32_t unlocked = prefs.getInt(keys::CurrentLevelUnlocked);
   const std::int32_t mission = prefs.getInt(keys::SelectedMission);
-  // Progress only grows: finishing an earlier mission again keeps what is unlocked.
-  if (mission < std::numeric_limits<std::int32_t>::max() && mission + 1 > unlocked)
+  // Only a mission that was reached unlocks the next one, and progress only
+  // grows: finishing an earlier mission again keeps what is unlocked.
+  const bool reached = unlocked >= mission;
+  if (reached && mission < std::numeric_limits<std::int32_t>::max() && mission + 1 > unlocked)
     prefs.setInt(keys::CurrentLevelUnlocked, mission + 1);
 }
 

@@ -15,6 +15,7 @@
 #include "game/missions/location_next_mis_info.h"
 #include "game/missions/log_attechment_next_mis_info.h"
 #include "game/missions/log_properties.h"
+#include "game/missions/mission_goal.h"
 #include "game/missions/mission_sco.h"
 #include "game/missions/mission_waypoint.h"
 #include "game/missions/move_to_position.h"
@@ -105,6 +106,13 @@ void registerDigging(engine::Registry& registry) {
       .field("healtReduce", &HydraulicHummerControl::healtReduce)
       .readOnly("stoneControl", [](const HydraulicHummerControl& c) { return c.stoneControl(); })
       .operation("setEmptyObject", &HydraulicHummerControl::setEmptyObject);
+  registry.add<MissionGoal>("MissionGoal")
+      .field("mission", &MissionGoal::mission)
+      .field("fillPiles", &MissionGoal::fillPiles)
+      .field("stones", &MissionGoal::stones)
+      .field("onDone", &MissionGoal::onDone)
+      .readOnly("isMet", [](const MissionGoal& c) { return c.isMet(); })
+      .readOnly("isDone", [](const MissionGoal& c) { return c.isDone(); });
 }
 
 void registerZones(engine::Registry& registry) {

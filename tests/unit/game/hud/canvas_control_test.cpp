@@ -131,7 +131,7 @@ TEST_F(HudTest, FinishWithoutTheMutingComponentLogsItAndStillFinishes) {
   EXPECT_EQ(prefs().getInt(keys::CurrentLevelUnlocked), 1);
 }
 
-TEST_F(HudTest, FinishingRaisesTheUnlockedLevelToTheNextMissionButNeverLowersIt) {
+TEST_F(HudTest, FinishingAReachedMissionUnlocksTheNextButNeverLowersProgress) {
   struct Case {
     const char* name;
     std::optional<std::int32_t> unlocked;
@@ -144,7 +144,10 @@ TEST_F(HudTest, FinishingRaisesTheUnlockedLevelToTheNextMissionButNeverLowersIt)
                                          {"an earlier mission again", 5, 2, 5},
                                          {"the first mission", 0, 0, 1},
                                          {"the last unlocked mission", 3, 3, 4},
-                                         {"a mission ahead of the unlocked one", 1, 4, 5},
+                                         {"a mission ahead of the unlocked one", 1, 4, 1},
+                                         {"a mission never reached", 0, 3, 0},
+                                         {"the mission just past the unlocked one", 2, 3, 2},
+                                         {"a negative mission", 0, -1, 0},
                                          {"the mission before the unlocked one", 4, 3, 4}}) {
     SCOPED_TRACE(c.name);
     prefs().deleteAll();
