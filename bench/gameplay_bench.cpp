@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "real_game.h"
+
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
@@ -28,31 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The real game over the real content, in a fresh data folder.
-struct Game {
-  Game() {
-    engine::registerEngineTypes(registry);
-    game::registerGameTypes(registry);
-    log.setConsoleLevel(engine::LogLevel::error);
-    app = std::make_unique<engine::Application>(registry, log, platform,
-                                                engine::ApplicationSettings{HH_SOURCE_CONTENT, data.path()});
-    app->start();
-    app->runFrame();
-  }
-  void enterGameplay() {
-    app->loadScene(1);
-    app->runFrame();
-  }
-  void wakeEveryBody() {
-    for (auto* body : app->activeScene()->findAll<engine::RigidBody>()) body->wakeUp();
-  }
-
-  engine::TemporaryFolder data;
-  engine::Registry registry;
-  engine::Log log;
-  engine::HeadlessPlatform platform{log};
-  std::unique_ptr<engine::Application> app;
-};
+using Game = RealGame;
 
 void reportPeakMemory(benchmark::State& state) {
   rusage usage{};

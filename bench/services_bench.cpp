@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "counted_allocations.h"
+#include "real_game.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -34,15 +35,8 @@
 
 namespace {
 
-struct DrivingAtTheFuelStation {
+struct DrivingAtTheFuelStation : RealGame {
   DrivingAtTheFuelStation() {
-    engine::registerEngineTypes(registry);
-    game::registerGameTypes(registry);
-    log.setConsoleLevel(engine::LogLevel::error);
-    app = std::make_unique<engine::Application>(registry, log, platform,
-                                                engine::ApplicationSettings{HH_SOURCE_CONTENT, data.path()});
-    app->start();
-    app->runFrame();
     app->loadScene(1);
     for (int i = 0; i < 120; ++i) app->runFrame();
     engine::Scene& scene = *app->activeScene();
@@ -65,11 +59,6 @@ struct DrivingAtTheFuelStation {
     station->setEnabled(on);
   }
 
-  engine::TemporaryFolder data;
-  engine::Registry registry;
-  engine::Log log;
-  engine::HeadlessPlatform platform{log};
-  std::unique_ptr<engine::Application> app;
   game::CarCollissionDetech* station = nullptr;
   game::ControlCustomBar* gauges = nullptr;
   bool ready = false;
