@@ -3,6 +3,7 @@
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
+#include "engine/animation/point_at.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
 
@@ -45,6 +46,11 @@ void registerAnimationTypes(Registry& registry) {
       .operation("SetBoolFalse", &Animator::setBoolFalse)
       .operation("Play", &Animator::playNamed)
       .check(&checkAnimatorTargets);
+
+  registry.add<PointAt>("PointAt")
+      .field("target", &PointAt::target)
+      .field("axis", &PointAt::axis)
+      .required("target");
 }
 
 }  // namespace engine
