@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/economy/balance.h"
 #include "game/hud/number_text.h"
 #include "game/save/preference_keys.h"
 
@@ -50,7 +51,7 @@ void FuelBuyScript::buyFuelButton() {
     return;
   }
   FuelPanelKapat();
-  prefs.setInt(keys::GameScore, balance - price);
+  prefs.setInt(keys::GameScore, balanceAfter(balance, -std::int64_t{price}));
   prefs.setFloat(keys::PanelFuel, lastFuel);
   showStoredLevel();
 }

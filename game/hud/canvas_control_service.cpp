@@ -3,7 +3,6 @@
 // panel's confirm charges and serves 2 s later, behind the screen fade.
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -11,6 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/runtime/application.h"
 #include "engine/ui/text.h"
+#include "game/economy/balance.h"
 #include "game/hud/canvas_control.h"
 #include "game/hud/number_text.h"
 #include "game/machinery/game_vehicle_switcher.h"
@@ -115,12 +115,10 @@ bool CanvasControl::stillThere(const kits::VehicleController* vehicle) const {
   return vehicle && std::find(vehicles.begin(), vehicles.end(), vehicle) != vehicles.end();
 }
 
-// The balance read at this moment, kept inside the 32-bit range.
+// Takes the price from the balance read at this moment.
 void CanvasControl::charge(std::int32_t price) {
-  const std::int64_t left = std::int64_t{app().prefs().getInt(keys::GameScore)} - price;
-  app().prefs().setInt(keys::GameScore, static_cast<std::int32_t>(std::clamp<std::int64_t>(
-                                            left, std::numeric_limits<std::int32_t>::min(),
-                                            std::numeric_limits<std::int32_t>::max())));
+  app().prefs().setInt(keys::GameScore,
+                       balanceAfter(app().prefs().getInt(keys::GameScore), -std::int64_t{price}));
 }
 
 void CanvasControl::logServiceSkipped(DetechMode station, const char* what) const {

@@ -10,6 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/runtime/application.h"
 #include "engine/ui/text.h"
+#include "game/economy/balance.h"
 #include "game/hud/canvas_control.h"
 #include "game/hud/info_text_so.h"
 #include "game/save/preference_keys.h"
@@ -41,7 +42,7 @@ void FınıshCanvas::payMission() {
     return;
   }
   moneyText->setText(fmt::format("{}", *price));
-  prefs.setInt(keys::GameScore, prefs.getInt(keys::GameScore) + *price);
+  prefs.setInt(keys::GameScore, balanceAfter(prefs.getInt(keys::GameScore), *price));
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/physics/ball_joint.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/runtime/application.h"
+#include "game/economy/balance.h"
 #include "game/machinery/game_vehicle_switcher.h"
 #include "game/save/preference_keys.h"
 #include "kits/minimap/minimap.h"
@@ -57,7 +58,7 @@ void MoveToPosition::MoveObject(engine::Object* target) {
     return;
   }
   CanvasFadeObjectPinpong->setActive(true);
-  prefs.setInt(keys::GameScore, money - moveMoneyValue);
+  prefs.setInt(keys::GameScore, balanceAfter(money, -std::int64_t{moveMoneyValue}));
   startSequence(setPosition(target));
 }
 

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,17 @@ TEST_F(HudTest, ThePayIsTheSelectedMissionsPriceAndEveryFinishPaysAgain) {
   EXPECT_EQ(money(), 1500);
   frames(1);
   EXPECT_EQ(hud->TotalDolar->text(), "1500$");
+}
+
+// A balance near the top of its range keeps the most it can hold instead of
+// wrapping round to a large debt.
+TEST_F(HudTest, APayPastTheLargestBalanceStopsThere) {
+  prefs().setInt(keys::GameScore, std::numeric_limits<std::int32_t>::max() - 100);
+  prefs().setInt(keys::SelectedMission, 1);
+  finish->fillFinishedValues();
+  EXPECT_EQ(money(), std::numeric_limits<std::int32_t>::max());
+  finish->fillFinishedValues();
+  EXPECT_EQ(money(), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(HudTest, WithNoMissionStoredThePayIsThatOfTheFirstMission) {
