@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/printable.h"
 
 extern char** environ;
 
@@ -29,7 +30,7 @@ bool isWebAddress(std::string_view address) {
 namespace {
 
 bool refuse(Log& log, std::string_view address) {
-  log.warning("refused to open \"{}\": only http and https addresses are opened", address);
+  log.warning("refused to open \"{}\": only http and https addresses are opened", printable(address));
   return false;
 }
 
@@ -43,19 +44,19 @@ bool DesktopPlatform::openWebAddress(std::string_view address) {
   pid_t child = 0;
   const int error = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
   if (error != 0) {
-    log_.error("cannot open \"{}\": starting xdg-open failed: {}", address, std::strerror(error));
+    log_.error("cannot open \"{}\": starting xdg-open failed: {}", printable(address), std::strerror(error));
     return false;
   }
   // xdg-open hands the address to the browser and exits; reap it off the main thread.
   std::thread([child] { waitpid(child, nullptr, 0); }).detach();
-  log_.info("opened web address {}", address);
+  log_.info("opened web address {}", printable(address));
   return true;
 }
 
 bool HeadlessPlatform::openWebAddress(std::string_view address) {
   if (!isWebAddress(address)) return refuse(log_, address);
   opened_.emplace_back(address);
-  log_.info("open web address {} (headless: not opened)", address);
+  log_.info("open web address {} (headless: not opened)", printable(address));
   return true;
 }
 

@@ -6,6 +6,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/printable.h"
+#include "engine/input/key_names.h"
 #include "engine/runtime/application.h"
 #include "engine/scenario/words.h"
 #include "engine/ui/interface_input.h"
@@ -138,6 +140,7 @@ void Session::stick(const Words& w) {
 
 void Session::key(const Words& w) {
   arity(w, 2, 2, "key NAME");
+  if (!isKeyName(w[1])) throw BrokenCommand(fmt::format("\"{}\" is not a key name", printable(w[1])));
   app().keyboard().press(w[1]);
   step();
   if (app_) app_->keyboard().release(w[1]);

@@ -40,5 +40,18 @@ TEST(HeadlessPlatform, LogsAndRemembersWithoutOpening) {
   EXPECT_EQ(log.countContaining("refused to open \"ftp://example.org/x\""), 1u);
 }
 
+// A refused address is outside text: its newline must not start a line of
+// its own that could pass for one the game wrote.
+TEST(HeadlessPlatform, ARefusedAddressIsLoggedEscapedOnOneLine) {
+  Log log;
+  log.setConsoleLevel(LogLevel::error);
+  HeadlessPlatform platform(log);
+  EXPECT_FALSE(platform.openWebAddress("https://example.org/\n[info] store saved \"x\""));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines().back().text,
+            "refused to open \"https://example.org/\\n[info] store saved \\\"x\\\"\": only http and "
+            "https addresses are opened");
+}
+
 }  // namespace
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/input/key_names.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/temporary_folder.h"
 #include "engine/runtime/application.h"
@@ -31,6 +32,23 @@ TEST(WindowKeyNames, SdlKeysGetTheKeyboardsNames) {
       {SDLK_F12, "F12"},      {SDLK_PRINTSCREEN, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(keyName(c.key), c.name) << SDL_GetKeyName(c.key);
+}
+
+// Scripts refuse names the keyboard never reports, so every name the window
+// gives must be one of them.
+TEST(WindowKeyNames, EveryNameTheWindowGivesIsAKeyName) {
+  int named = 0;
+  for (int code = 0; code < 0x80; ++code)
+    if (const std::string name = keyName(code); !name.empty()) {
+      EXPECT_TRUE(isKeyName(name)) << name;
+      ++named;
+    }
+  for (SDL_Keycode code : {SDLK_F1, SDLK_F7, SDLK_F12, SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_LSHIFT,
+                           SDLK_RCTRL, SDLK_LALT, SDLK_KP_ENTER, SDLK_AC_BACK}) {
+    EXPECT_TRUE(isKeyName(keyName(code))) << SDL_GetKeyName(code);
+    ++named;
+  }
+  EXPECT_GT(named, 36);  // the letters and digits at least
 }
 
 // Reads a PNG's width and height from its header.

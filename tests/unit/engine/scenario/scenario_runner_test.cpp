@@ -62,6 +62,9 @@ TEST_F(ScenarioRunnerTest, BrokenCommandsOfEveryKind) {
       "start\nexpect pref GameScore long 3",
       "start\nwait -1",
       "start\nframes x",
+      "start\nkey Esc",  // not a key name
+      "start\nkey a",    // letters are capitals
+      "start\nkey \"P\\n\"",
   };
   for (const char* script : cases) {
     out.str("");
