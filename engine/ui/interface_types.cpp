@@ -1,6 +1,10 @@
 #include "engine/ui/interface_types.h"
 
+#include <string>
+
+#include "engine/core/printable.h"
 #include "engine/core/reflection.h"
+#include "engine/input/key_names.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/fade_in_out.h"
@@ -13,6 +17,20 @@
 #include "engine/ui/visibility_switch.h"
 
 namespace engine {
+
+namespace {
+
+// A key no keyboard reports would leave its button deaf without a word.
+void checkButtonKeys(const Button& button) {
+  for (std::size_t i = 0; i < button.keys().size(); ++i)
+    if (!isKeyName(button.keys()[i]))
+      throw DecodeError{"/keys/" + std::to_string(i),
+                        "a key name (A to Z, 0 to 9, F1 to F12, Escape, Space, Enter, Tab, "
+                        "Backspace, Left, Right, Up, Down, Shift, Control, Alt or Back), found \"" +
+                            printable(button.keys()[i]) + "\""};
+}
+
+}  // namespace
 
 void registerInterfaceTypes(Registry& registry) {
   registry.add<Canvas>("Canvas")
@@ -61,7 +79,8 @@ void registerInterfaceTypes(Registry& registry) {
       .field("onPress", &Button::onPress_)
       .field("onRelease", &Button::onRelease_)
       .readOnly("pressed", [](const Button& button) { return button.pressed(); })
-      .operation("SetInteractable", &Button::setInteractable);
+      .operation("SetInteractable", &Button::setInteractable)
+      .check(&checkButtonKeys);
 
   registry.add<VisibilitySwitch>("VisibilitySwitch")
       .operation("Show", &VisibilitySwitch::Show)
