@@ -55,6 +55,8 @@ void Application::quit() {
 }
 
 void Application::setInBackground(bool inBackground) {
+  if (inBackground == inBackground_) return;
+  inBackground_ = inBackground;
   if (scene_) scene_->notifyBackground(inBackground);
   if (inBackground && prefs_.hasPendingWrites()) prefs_.commit();
 }

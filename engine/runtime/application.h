@@ -78,8 +78,12 @@ class Application {
   void requestQuit() { quitRequested_ = true; }
   // Quit callbacks, then the store is committed and closed.
   void quit();
-  // The application goes to (or comes back from) the background: the store is committed.
+  // The application goes to (or comes back from) the background: components
+  // hear of it once per change (a repeat of the current state is ignored) and
+  // the store commits what they wrote, since a phone may end a game in the
+  // background without a quit.
   void setInBackground(bool inBackground);
+  bool inBackground() const { return inBackground_; }
 
   Log& log() { return log_; }
   const Time& time() const { return time_; }
@@ -156,6 +160,7 @@ class Application {
   double fixedAccumulator_ = 0;
   std::chrono::steady_clock::time_point lastFrame_{};
   bool running_ = false;
+  bool inBackground_ = false;
   bool quitRequested_ = false;
   int targetFrameRate_ = 60;
 };

@@ -64,6 +64,7 @@ void Session::execute(const Words& w) {
   if (command == "drag") return drag(w);
   if (command == "stick") return stick(w);
   if (command == "key") return key(w);
+  if (command == "background") return background(w);
   if (command == "set") return set(w);
   if (command == "place") return place(w);
   if (command == "pref") return pref(w);

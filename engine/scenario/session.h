@@ -69,6 +69,7 @@ class Session : public DecodeContext {
   void drag(const Words& w);
   void stick(const Words& w);
   void key(const Words& w);
+  void background(const Words& w);
   void set(const Words& w);
   std::pair<Component*, const FieldInfo*> selectField(Object& object, const std::string& typeAndField);
   void place(const Words& w);

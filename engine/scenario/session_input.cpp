@@ -146,6 +146,12 @@ void Session::key(const Words& w) {
   if (app_) app_->keyboard().release(w[1]);
 }
 
+void Session::background(const Words& w) {
+  arity(w, 2, 2, "background on|off");
+  if (w[1] != "on" && w[1] != "off") throw BrokenCommand("background takes on or off");
+  app().setInBackground(w[1] == "on");
+}
+
 void Session::set(const Words& w) {
   arity(w, 4, 4, "set SEL Type.field VALUE");
   Object& object = select(w[1]);

@@ -140,7 +140,13 @@ void SaveObjectLocationData::SetFuel() {
   if (mobileVehicleInputProvider) mobileVehicleInputProvider->setControlled(vehicle);
 }
 
-void SaveObjectLocationData::onApplicationQuit() {
+void SaveObjectLocationData::onApplicationQuit() { saveProgress(); }
+
+void SaveObjectLocationData::onApplicationBackground(bool inBackground) {
+  if (inBackground) saveProgress();
+}
+
+void SaveObjectLocationData::saveProgress() {
   SaveObjetLocation();
   SaveCarProperties();
 }

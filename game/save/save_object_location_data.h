@@ -21,6 +21,9 @@ class PlayerPrefsSave;
 // Brings the gameplay scene back as the player left it: positions of the
 // player and the listed objects, the active vehicle's fuel and damage, and
 // on the first start after the store was emptied the first-start grant.
+// Quitting and going to the background both save the positions and the
+// active vehicle's condition: a phone may end a game in the background
+// without a quit.
 class SaveObjectLocationData : public engine::Component {
  public:
   static constexpr std::int32_t startingMoney = 25000;
@@ -42,8 +45,10 @@ class SaveObjectLocationData : public engine::Component {
  protected:
   void onFirstFrame() override;
   void onApplicationQuit() override;
+  void onApplicationBackground(bool inBackground) override;
 
  private:
+  void saveProgress();
   bool ready() const;
   kits::VehicleController* activeVehicle() const;
   void grantFirstStart();
