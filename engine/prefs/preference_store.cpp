@@ -10,9 +10,6 @@
 #include <fcntl.h>
 #include <stdio.h>
 #endif
-#if defined(__unix__) || defined(__APPLE__)
-#include <unistd.h>
-#endif
 
 #include <sqlite3.h>
 

@@ -89,10 +89,12 @@ class PreferenceStore {
   void set(std::string_view key, Value value);
   bool commitPending(bool ignoreRetryDelay);
   // Opens the file for writing and merges its rows into memory; on failure
-  // loads what can be read and returns false with the reason in `error`.
-  // `loaded` tells whether the file's rows were merged into memory.
+  // returns false with the reason in `error`. `loaded` tells whether the
+  // file's rows were merged before the failure.
   bool connect(std::string& error, bool& loaded);
   bool moveAside(const std::string& reason, std::string& error);
+  // Merges what can be read from a store that cannot be written, touching
+  // none of its files.
   void loadReadOnly();
   bool readInto(const std::string& name, int flags, std::string& error);
   void merge(std::vector<Row>& rows);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 
 // Makes a file or folder read-only in a way that holds for root too: the path
@@ -36,9 +37,13 @@ class ReadOnlyPath {
       mounted_ = false;
     }
     if (ownNamespace_ >= 0) {
+      // Going back moves the working folder to the root; put it back too.
+      std::error_code ec;
+      const std::filesystem::path workingFolder = std::filesystem::current_path(ec);
       ::setns(ownNamespace_, CLONE_NEWNS);
       ::close(ownNamespace_);
       ownNamespace_ = -1;
+      if (!ec) std::filesystem::current_path(workingFolder, ec);
     }
     if (chmodded_) {
       std::filesystem::permissions(path_, mode_);
