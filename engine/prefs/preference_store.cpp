@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <ctime>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <system_error>
@@ -11,13 +10,12 @@
 #include <fcntl.h>
 #include <stdio.h>
 #endif
-#if defined(__unix__) || defined(__APPLE__)
-#include <unistd.h>
-#endif
 
 #include <sqlite3.h>
 
 #include "engine/core/log.h"
+#include "engine/prefs/store_copy.h"
+#include "engine/prefs/store_files.h"
 
 namespace engine {
 
@@ -99,29 +97,36 @@ std::string immutableUri(const fs::path& path) {
   return uri + "?immutable=1";
 }
 
-// True for a non-empty file that does not start with the SQLite header. Such
-// a file is recognised before SQLite opens it, since SQLite would already set
-// up its -shm file when a -wal file lies next to it.
-bool hasForeignHeader(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  constexpr std::string_view kHeader("SQLite format 3\0", 16);
-  char head[16] = {};
-  in.read(head, sizeof head);
-  const auto count = static_cast<std::size_t>(in.gcount());
-  return count > 0 && std::string_view(head, count) != kHeader;
+// Why the store's files cannot be used at all: the file or one of its
+// companions is something other than a regular file. Such a path is never
+// opened (a FIFO or device could block the open, a symlink leads elsewhere)
+// and never moved.
+std::string nonRegularProblem(const fs::path& file) {
+  if (const std::string kind = store_files::nonRegularKind(file); !kind.empty())
+    return fmt::format("it is {}, not a regular file, so it is neither opened nor moved", kind);
+  for (const char* companion : {"-wal", "-shm"}) {
+    if (const std::string kind = store_files::nonRegularKind(withSuffix(file, companion)); !kind.empty())
+      return fmt::format("its {} file is {}, not a regular file, so that file is neither opened nor moved",
+                         companion, kind);
+  }
+  return {};
 }
 
-// True when the file exists and this process may not write it. SQLite would
-// open it read-only and create a -shm file with the same read-only mode, which
-// keeps every later connection read-only even once the file is writable.
-bool isReadOnlyFile(const fs::path& path) {
-#if defined(__unix__) || defined(__APPLE__)
-  return ::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM);
-#else
-  (void)path;
-  return false;
-#endif
+// Why this process may not write the store, or empty. SQLite would open a file
+// it cannot write read-only and create a -shm file with the same read-only
+// mode (keeping every later connection read-only even once the file is
+// writable), and in a writable folder it would create -wal and -shm files:
+// such a store is only read, without opening its files for writing.
+std::string writeProblem(const fs::path& file) {
+  const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  if (const std::string problem = store_files::writeProblem(folder); !problem.empty())
+    return fmt::format("its folder is not writable ({})", problem);
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const fs::path path = withSuffix(file, suffix);
+    if (const std::string problem = store_files::writeProblem(path); !problem.empty())
+      return fmt::format("{} is not writable ({})", utf8(path.filename()), problem);
+  }
+  return {};
 }
 
 bool isNotAStore(int code) {
@@ -339,7 +344,11 @@ void PreferenceStore::open(const fs::path& file) {
   attached_ = true;
   failing_ = false;
   std::string error;
-  if (!connect(error)) fail(error, std::chrono::steady_clock::now());
+  bool loaded = false;
+  if (connect(error, loaded)) return;
+  fail(error, std::chrono::steady_clock::now());
+  // Loaded once: retries only try to connect for writing.
+  if (!loaded) loadReadOnly();
 }
 
 void PreferenceStore::close() {
@@ -425,7 +434,8 @@ bool PreferenceStore::commitPending(bool ignoreRetryDelay) {
   const auto now = std::chrono::steady_clock::now();
   if (failing_ && !ignoreRetryDelay && now < nextRetry_) return false;
   std::string error;
-  if (db_ == nullptr && !connect(error)) return fail(error, now);
+  bool loaded = false;
+  if (db_ == nullptr && !connect(error, loaded)) return fail(error, now);
   if (!writePending(error)) {
     // Reconnect on the next try: a read-only connection stays read-only.
     disconnect(false);
@@ -498,8 +508,8 @@ void PreferenceStore::merge(std::vector<Row>& rows) {
   }
 }
 
-bool PreferenceStore::connect(std::string& error) {
-  bool loaded = false;
+bool PreferenceStore::connect(std::string& error, bool& loaded) {
+  loaded = false;
   std::vector<Row> rows;
   // A second pass opens a fresh file once a broken one has been moved aside.
   for (int pass = 0; pass < 2; ++pass) {
@@ -509,19 +519,24 @@ bool PreferenceStore::connect(std::string& error) {
       fs::create_directories(folder, ec);
       if (ec) {
         error = fmt::format("cannot create folder {}: {}", utf8(folder), ec.message());
-        break;
+        return false;
       }
     }
-    if (hasForeignHeader(file_)) {
+    if (const std::string problem = nonRegularProblem(file_); !problem.empty()) {
+      error = problem;
+      return false;
+    }
+    if (store_files::hasForeignHeader(file_)) {
       if (!moveAside(sqlite3_errstr(SQLITE_NOTADB), error)) return false;
       continue;
     }
-    if (isReadOnlyFile(file_)) {
-      error = sqlite3_errstr(SQLITE_READONLY);
-      break;
+    if (const std::string problem = writeProblem(file_); !problem.empty()) {
+      error = problem;
+      return false;
     }
-    sqlite3* connection = openConnection(utf8(file_), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
-    if (connection == nullptr) break;
+    sqlite3* connection =
+        openConnection(utf8(file_), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, error);
+    if (connection == nullptr) return false;
     auto db = std::make_unique<Database>(connection);
 
     std::string message;
@@ -533,45 +548,59 @@ bool PreferenceStore::connect(std::string& error) {
     }
     if (status == ReadStatus::failed) {
       error = message;
-      break;
+      return false;
     }
     merge(rows);
     loaded = true;
-    if (!db->prepareWrites(error)) break;
+    if (!db->prepareWrites(error)) return false;
     db_ = db.release();
     return true;
   }
-  if (error.empty()) error = "the file keeps turning out not to be a valid preference store";
-  if (!loaded) loadReadOnly();
+  error = "the file keeps turning out not to be a valid preference store";
   return false;
 }
 
-// Loads what can be read from a file that cannot be opened for writing. With
-// no WAL content the main file holds everything and is read as immutable,
-// which creates no -shm file; otherwise a read-only connection reads the WAL
-// too, and the immutable read is the last resort.
+// Loads what can be read from a store that cannot be opened for writing,
+// touching none of its files. With nothing in the write-ahead log the main
+// file holds everything and is read as immutable; otherwise a private copy of
+// both is read, so SQLite applies the log. When neither works the main file
+// alone is read and a warning says the progress may be older than saved.
 void PreferenceStore::loadReadOnly() {
-  if (hasForeignHeader(file_)) return;
+  if (!store_files::nonRegularKind(file_).empty() || store_files::hasForeignHeader(file_)) return;
   std::error_code ec;
-  const auto walSize = fs::file_size(withSuffix(file_, "-wal"), ec);
-  const bool walEmpty = ec || walSize == 0;
-  const std::pair<std::string, int> readOnly{utf8(file_), SQLITE_OPEN_READONLY};
-  const std::pair<std::string, int> immutable{immutableUri(file_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI};
-  const std::pair<std::string, int> attempts[] = {walEmpty ? immutable : readOnly, immutable};
-  std::vector<Row> rows;
-  for (const auto& [name, flags] : attempts) {
-    std::string error;
-    sqlite3* db = openConnection(name, flags, error);
-    if (db == nullptr) continue;
-    std::string message;
-    const ReadStatus status = Database::readStore(db, rows, message);
-    closeUntouched(db);
-    if (status == ReadStatus::ok) {
-      merge(rows);
+  if (!fs::exists(fs::symlink_status(file_, ec))) return;
+  const fs::path wal = withSuffix(file_, "-wal");
+  std::string walProblem;
+  if (const std::string kind = store_files::nonRegularKind(wal); !kind.empty()) {
+    walProblem = fmt::format("its -wal file is {}", kind);
+  } else if (const auto walSize = fs::file_size(wal, ec); !ec && walSize > 0) {
+    StoreCopy copy(file_, walProblem);
+    if (!copy.file().empty() &&
+        readInto(utf8(copy.file()), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, walProblem))
       return;
-    }
-    if (status == ReadStatus::notAStore) return;
   }
+  std::string mainProblem;  // the same error shows up when writing is retried
+  const bool readMain = readInto(immutableUri(file_),
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, mainProblem);
+  if (readMain && !walProblem.empty()) {
+    log_.warning(
+        "preference store: read {} without its write-ahead log ({}); the progress shown may be older "
+        "than what was saved",
+        utf8(file_), walProblem);
+  }
+}
+
+// Reads the store behind a connection name into memory. On failure returns
+// false with the reason in `error`.
+bool PreferenceStore::readInto(const std::string& name, int flags, std::string& error) {
+  sqlite3* db = openConnection(name, flags, error);
+  if (db == nullptr) return false;
+  std::vector<Row> rows;
+  const ReadStatus status = Database::readStore(db, rows, error);
+  closeUntouched(db);
+  if (status != ReadStatus::ok) return false;
+  merge(rows);
+  return true;
 }
 
 // Renames a file that is not a store (with its -wal and -shm files) to

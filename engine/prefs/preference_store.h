@@ -31,8 +31,10 @@ class PreferenceStore {
 
   // Opens (or creates) the store file and loads it. A file that is not a
   // valid store is moved aside under a new name and the store starts empty; a
-  // file that cannot be opened for writing is read if possible, and writes
-  // stay in memory and are retried. Never throws; problems go to the log.
+  // file that cannot be opened for writing is read if possible (its files
+  // untouched), and writes stay in memory and are retried. A path that is not
+  // a regular file (nor its -wal or -shm) is neither opened nor moved. Never
+  // throws or blocks; problems go to the log.
   void open(const std::filesystem::path& file);
   // Commits what is pending (even inside the retry delay) and closes the
   // file. Both close() and abandon() leave the store empty until open().
@@ -87,10 +89,14 @@ class PreferenceStore {
   void set(std::string_view key, Value value);
   bool commitPending(bool ignoreRetryDelay);
   // Opens the file for writing and merges its rows into memory; on failure
-  // loads what can be read and returns false with the reason in `error`.
-  bool connect(std::string& error);
+  // returns false with the reason in `error`. `loaded` tells whether the
+  // file's rows were merged before the failure.
+  bool connect(std::string& error, bool& loaded);
   bool moveAside(const std::string& reason, std::string& error);
+  // Merges what can be read from a store that cannot be written, touching
+  // none of its files.
   void loadReadOnly();
+  bool readInto(const std::string& name, int flags, std::string& error);
   void merge(std::vector<Row>& rows);
   bool writePending(std::string& error);
   bool fail(const std::string& error, std::chrono::steady_clock::time_point now);

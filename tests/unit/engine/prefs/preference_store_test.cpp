@@ -3,7 +3,10 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,13 +15,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +32,7 @@
 #include <sqlite3.h>
 
 #include "engine/core/log.h"
+#include "read_only_path.h"
 
 namespace {
 
@@ -545,6 +552,111 @@ TEST_F(PreferenceStoreTest, DatabasesThatCanHoldTheTableAreUsedAsTheyAre) {
   EXPECT_EQ(lines(LogLevel::error), 0u);
 }
 
+// --- Paths that are not regular files --------------------------------------
+
+// Kills the process with SIGALRM unless cancelled in time, so a call that
+// blocks fails its test instead of stalling the whole run.
+class HangGuard {
+ public:
+  explicit HangGuard(unsigned seconds) { alarm(seconds); }
+  ~HangGuard() { alarm(0); }
+  HangGuard(const HangGuard&) = delete;
+  HangGuard& operator=(const HangGuard&) = delete;
+};
+
+bool makeSocket(const fs::path& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (fd < 0 || path.string().size() >= sizeof address.sun_path) return false;
+  std::copy_n(path.c_str(), path.string().size(), address.sun_path);
+  const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return bound;
+}
+
+TEST_F(PreferenceStoreTest, NonRegularStoreFilesAreNeverOpenedNorMovedAndTheGamePlaysInMemory) {
+  struct Case {
+    const char* name;
+    const char* suffix;  // where the obstacle stands: the file or a companion
+    std::function<bool(const fs::path&)> make;
+    const char* kind;  // how the error line names it
+    bool progressRead;
+  };
+  const fs::path elsewhere = dir_ / "elsewhere.sqlite3";
+  const Case cases[] = {
+      {"FIFO", "", [](const fs::path& p) { return mkfifo(p.c_str(), 0600) == 0; }, "named pipe", false},
+      {"socket", "", makeSocket, "socket", false},
+      {"character device", "",
+       [](const fs::path& p) { return mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; },
+       "character device", false},
+      {"symlink to a store", "",
+       [&](const fs::path& p) {
+         fs::create_symlink(elsewhere, p);
+         return true;
+       },
+       "symbolic link", false},
+      {"FIFO as -wal", "-wal", [](const fs::path& p) { return mkfifo(p.c_str(), 0600) == 0; }, "named pipe",
+       true},
+      {"FIFO as -shm", "-shm", [](const fs::path& p) { return mkfifo(p.c_str(), 0600) == 0; }, "named pipe",
+       true},
+  };
+  {
+    PreferenceStore store(log_);
+    store.open(elsewhere);
+    store.setInt("elsewhere", 1);
+    ASSERT_TRUE(store.commit());
+    store.close();
+  }
+  const std::string elsewhereBytes = readBytes(elsewhere);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.clear();
+    const fs::path folder = dir_ / c.name;
+    fs::create_directory(folder);
+    const fs::path path = folder / "prefs.sqlite3";
+    if (*c.suffix != '\0') {
+      PreferenceStore store(log_);
+      store.open(path);
+      store.setInt("kept", 1);
+      ASSERT_TRUE(store.commit());
+      store.close();
+    }
+    const fs::path obstacle = withSuffix(path, c.suffix);
+    if (!c.make(obstacle)) {  // a device node needs root, a socket a short path
+      std::cout << "skipping the " << c.name << " case: " << std::strerror(errno) << '\n';
+      continue;
+    }
+    const auto type = fs::symlink_status(obstacle).type();
+
+    PreferenceStore store(log_);
+    store.setRetryInterval(0s);
+    {
+      HangGuard guard(20);
+      store.open(path);
+      store.setInt("added", 2);
+      for (int i = 0; i < 3; ++i) EXPECT_FALSE(store.commit());
+    }
+    EXPECT_EQ(store.getInt("kept"), c.progressRead ? 1 : 0);
+    EXPECT_EQ(store.getInt("added"), 2);
+    ASSERT_EQ(lines(LogLevel::error), 1u);
+    const std::string message = firstLine(LogLevel::error);
+    EXPECT_NE(message.find(path.string()), std::string::npos) << message;
+    EXPECT_NE(message.find(c.kind), std::string::npos) << message;
+    EXPECT_EQ(fs::symlink_status(obstacle).type(), type);
+    EXPECT_TRUE(brokenFiles(path).empty());
+    EXPECT_EQ(readBytes(elsewhere), elsewhereBytes);
+
+    fs::remove(obstacle);
+    EXPECT_TRUE(store.commit());
+    EXPECT_EQ(lines(LogLevel::info), 1u);
+    store.close();
+    store.open(path);
+    EXPECT_EQ(store.getInt("kept"), c.progressRead ? 1 : 0);
+    EXPECT_EQ(store.getInt("added"), 2);
+  }
+}
+
 // --- Stores that cannot be written ------------------------------------------
 
 TEST_F(PreferenceStoreTest, PathThatCannotBeOpenedKeepsChangesInMemoryUntilItCan) {
@@ -714,24 +826,55 @@ TEST_F(PreferenceStoreTest, StoreWhoseCompanionFileCannotBeMadeIsReadAndRetried)
   }
 }
 
-// Whether file permissions stop this process from writing (they do not for root).
-bool permissionsApply(const fs::path& scratch) {
-  fs::create_directory(scratch);
-  fs::permissions(scratch, fs::perms::owner_read | fs::perms::owner_exec);
-  const bool written = static_cast<bool>(std::ofstream(scratch / "probe"));
-  fs::permissions(scratch, fs::perms::owner_all);
-  fs::remove_all(scratch);
-  return !written;
+// Every entry of a folder with its size and a hash of its bytes.
+std::map<std::string, std::pair<std::size_t, std::size_t>> snapshot(const fs::path& folder) {
+  std::map<std::string, std::pair<std::size_t, std::size_t>> entries;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string bytes = entry.is_regular_file() ? readBytes(entry.path()) : "";
+    entries[entry.path().filename().string()] = {bytes.size(), std::hash<std::string>{}(bytes)};
+  }
+  return entries;
 }
 
-TEST_F(PreferenceStoreTest, ReadOnlyFolderOrFileIsReadAndRetriedUntilWritable) {
-  if (!permissionsApply(dir_ / "probe"))
-    GTEST_SKIP() << "permissions do not stop this user from writing (root); other tests simulate that";
+// Sets TMPDIR for the scope and puts the old value back.
+class TemporaryFolderVariable {
+ public:
+  explicit TemporaryFolderVariable(const fs::path& value) {
+    if (const char* old = getenv("TMPDIR")) saved_ = old;
+    setenv("TMPDIR", value.c_str(), 1);
+  }
+  ~TemporaryFolderVariable() {
+    if (saved_.empty()) {
+      unsetenv("TMPDIR");
+    } else {
+      setenv("TMPDIR", saved_.c_str(), 1);
+    }
+  }
+  TemporaryFolderVariable(const TemporaryFolderVariable&) = delete;
+  TemporaryFolderVariable& operator=(const TemporaryFolderVariable&) = delete;
+
+ private:
+  std::string saved_;
+};
+
+TEST_F(PreferenceStoreTest, ReadOnlyStoreShowsCommittedProgressTouchesNothingAndSavesOnceWritable) {
+  // "In the log" leaves the last commit in the write-ahead log with no -shm
+  // file, as a killed game on a folder that turned read-only does; SQLite
+  // cannot read such a log read-only, so the store must read a private copy.
   struct Case {
     const char* name;
     bool folderReadOnly;
+    bool progressInLog;
+    bool temporaryFolder;  // for the private copy
   };
-  for (const Case c : {Case{"read-only folder", true}, Case{"read-only file", false}}) {
+  const Case cases[] = {
+      {"read-only folder", true, false, true},
+      {"read-only file", false, false, true},
+      {"read-only folder, progress in the log", true, true, true},
+      {"read-only file, progress in the log", false, true, true},
+      {"read-only folder, progress in the log, no temporary folder", true, true, false},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log_.clear();
     const fs::path folder = dir_ / c.name;
@@ -739,29 +882,53 @@ TEST_F(PreferenceStoreTest, ReadOnlyFolderOrFileIsReadAndRetriedUntilWritable) {
     {
       PreferenceStore store(log_);
       store.open(path);
+      store.setInt("money", 24998);
       store.setInt("kept", 1);
       ASSERT_TRUE(store.commit());
-      store.close();
+      store.close();  // checkpointed into the main file
+      store.open(path);
+      store.setInt("money", 25998);
+      ASSERT_TRUE(store.commit());
+      if (c.progressInLog) {
+        store.abandon();
+        fs::remove(withSuffix(path, "-shm"));
+        ASSERT_GT(fs::file_size(withSuffix(path, "-wal")), 0u);
+      } else {
+        store.close();
+      }
     }
-    const fs::path locked = c.folderReadOnly ? folder : path;
-    const auto mode = fs::status(locked).permissions();
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    const std::string before = readBytes(path);
+    const auto before = snapshot(folder);
+    ReadOnlyPath locked(c.folderReadOnly ? folder : path);
+    if (!locked.holds())
+      GTEST_SKIP() << "neither a read-only mount nor permissions stop this user from writing";
+    const bool stale = c.progressInLog && !c.temporaryFolder;
 
     PreferenceStore store(log_);
     store.setRetryInterval(0s);
-    store.open(path);
+    {
+      std::optional<TemporaryFolderVariable> noTemporaryFolder;
+      if (!c.temporaryFolder) noTemporaryFolder.emplace(dir_ / "missing");
+      store.open(path);
+    }
+    EXPECT_EQ(store.getInt("money"), stale ? 24998 : 25998);
     EXPECT_EQ(store.getInt("kept"), 1);
+    ASSERT_EQ(lines(LogLevel::warning), stale ? 1u : 0u);
+    if (stale) {
+      const std::string warning = firstLine(LogLevel::warning);
+      EXPECT_NE(warning.find(path.string()), std::string::npos) << warning;
+      EXPECT_NE(warning.find("may be older than what was saved"), std::string::npos) << warning;
+    }
     store.setInt("added", 2);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(store.commit());
     EXPECT_EQ(lines(LogLevel::error), 1u);
-    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(snapshot(folder), before);
 
-    fs::permissions(locked, mode);
+    locked.release();
     EXPECT_TRUE(store.commit());
     EXPECT_EQ(lines(LogLevel::info), 1u);
     store.close();
     store.open(path);
+    EXPECT_EQ(store.getInt("money"), 25998);  // committed progress was never lost
     EXPECT_EQ(store.getInt("kept"), 1);
     EXPECT_EQ(store.getInt("added"), 2);
   }
