@@ -5,11 +5,13 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/json_excerpt.h"
+
 namespace engine {
 
 namespace {
 
-std::string found(const nlohmann::json& value) { return value.is_null() ? "nothing" : value.dump(); }
+std::string found(const nlohmann::json& value) { return value.is_null() ? "nothing" : jsonExcerpt(value); }
 
 ParameterKind parameterKind(const std::string& type, const std::string& at) {
   if (type == "bool") return ParameterKind::boolean;
@@ -115,7 +117,8 @@ std::int32_t targetIndex(AnimatorController& controller, const std::string& path
 }  // namespace
 
 void Codec<ParameterDefault>::decode(const nlohmann::json& j, DecodeContext&, ParameterDefault& out) {
-  if (!j.is_boolean() && !j.is_number()) throw DecodeError{"", "true, false or a number, found " + j.dump()};
+  if (!j.is_boolean() && !j.is_number())
+    throw DecodeError{"", "true, false or a number, found " + jsonExcerpt(j)};
   out.value = j;
 }
 
