@@ -112,17 +112,20 @@ const Asset* Assets::load(const std::string& relativePath, const AssetTypeInfo& 
 BuildList BuildList::read(const std::filesystem::path& contentDir) {
   const std::string file = (contentDir / "build.json").string();
   const json document = readContentJson(contentDir, "build.json");
-  if (!document.is_object() || !document.contains("scenes") || !document["scenes"].is_array())
+  const json& scenes = member(document, "scenes");
+  if (!scenes.is_array())
     throw ContentError(file, "", "an object with a \"scenes\" array of scene file paths");
+  if (scenes.empty()) throw ContentError(file, "/scenes", "at least one scene");
+  if (scenes.size() > maxScenes)
+    throw ContentError(file, "/scenes", fmt::format("at most {} scenes, found {}", maxScenes, scenes.size()));
   BuildList list;
-  const json& scenes = document["scenes"];
+  list.scenes.reserve(scenes.size());
   for (std::size_t i = 0; i < scenes.size(); ++i) {
     if (!scenes[i].is_string() || !isContentPath(scenes[i].get<std::string>()))
       throw ContentError(file, fmt::format("/scenes/{}", i),
                          "a scene file path inside the content folder" + found(scenes[i]));
     list.scenes.push_back(scenes[i].get<std::string>());
   }
-  if (list.scenes.empty()) throw ContentError(file, "/scenes", "at least one scene");
   return list;
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Content the JSON library cannot hold, or that nests too deeply, stops
+# Content the JSON library cannot hold, or that nests or lists too much, stops
 # the game before it starts: exit code 2 and a short message naming the file,
 # the JSON pointer and what was expected. Never a crash.
 set -u
@@ -10,11 +10,12 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 # edit FILE OLD NEW: replaces the first OLD in a content file; in NEW, DEEP
-# stands for 100,000 nested arrays.
+# stands for 100,000 nested arrays and MANY for 20,000 build entries.
 cat >"$work/edit.py" <<'PY'
 import sys
 path, old, new = sys.argv[1:]
 new = new.replace("DEEP", "[" * 100000 + "]" * 100000)
+new = new.replace("MANY", ", ".join(['"scenes/gameplay.json"'] * 20000))
 text = open(path).read()
 if old not in text:
     sys.exit(1)
@@ -49,4 +50,6 @@ check "deep asset" assets/missions/mission_info.json '"missionNumber": [1, 2, 3]
   "mission_info.json: /fields/missionNumber(/0){126}: $too_deep"
 check "deep build.json" build.json '"scenes/gameplay.json"' 'DEEP' "build.json: /scenes/1(/0){126}: $too_deep"
 
+check "too many scenes" build.json '"scenes/gameplay.json"' 'MANY' \
+  'build.json: /scenes: expected at most 1024 scenes, found 20001$'
 echo "content limit checks passed"

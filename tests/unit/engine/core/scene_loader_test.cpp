@@ -382,6 +382,22 @@ TEST(BuildListTest, ReadsTheScenesInOrder) {
   EXPECT_THAT(BuildList::read(content.path()).scenes, ElementsAre("scenes/menu.json", "scenes/yard.json"));
 }
 
+TEST(BuildListTest, HoldsUpToMaxScenesEntries) {
+  engine::TemporaryFolder content;
+  std::string scenes = R"("scenes/menu.json")";
+  for (std::size_t i = 1; i < BuildList::maxScenes; ++i) scenes += R"(, "scenes/yard.json")";
+  content.write("build.json", R"({"scenes": [)" + scenes + "]}");
+  EXPECT_EQ(BuildList::read(content.path()).scenes.size(), BuildList::maxScenes);
+  content.write("build.json", R"({"scenes": [)" + scenes + R"(, "scenes/one_more.json"]})");
+  try {
+    BuildList::read(content.path());
+    FAIL() << "no ContentError";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.pointer(), "/scenes");
+    EXPECT_EQ(e.expected(), "at most 1024 scenes, found 1025");
+  }
+}
+
 struct BrokenBuildCase {
   std::string name;
   std::optional<std::string> text;  // none: no build.json at all
