@@ -5,11 +5,13 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/json_excerpt.h"
+
 namespace engine {
 
 namespace {
 
-std::string found(const nlohmann::json& value) { return value.is_null() ? "nothing" : value.dump(); }
+std::string found(const nlohmann::json& value) { return value.is_null() ? "nothing" : jsonExcerpt(value); }
 
 ParameterKind parameterKind(const std::string& type, const std::string& at) {
   if (type == "bool") return ParameterKind::boolean;
@@ -32,15 +34,19 @@ void prepareParameter(ControllerParameter& parameter, const std::string& at) {
       parameter.initialFlag = value.get<bool>();
       break;
     case ParameterKind::integer: {
-      const bool fits = value.is_number_integer() &&
-                        value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                        value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+      // An unsigned value above the 64-bit signed range would wrap if read as signed.
+      const bool fits = value.is_number_unsigned()
+                            ? value.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()
+                            : value.is_number_integer() &&
+                                  value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                                  value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
       if (!fits) throw DecodeError{at + "/default", "a 32-bit integer, found " + found(value)};
       parameter.initialInteger = value.get<std::int32_t>();
       break;
     }
     case ParameterKind::number:
-      if (!value.is_number()) throw DecodeError{at + "/default", "a number, found " + found(value)};
+      if (!value.is_number() || std::abs(value.get<double>()) > std::numeric_limits<float>::max())
+        throw DecodeError{at + "/default", "a number a float can hold, found " + found(value)};
       parameter.initialNumber = value.get<float>();
       break;
   }
@@ -115,7 +121,8 @@ std::int32_t targetIndex(AnimatorController& controller, const std::string& path
 }  // namespace
 
 void Codec<ParameterDefault>::decode(const nlohmann::json& j, DecodeContext&, ParameterDefault& out) {
-  if (!j.is_boolean() && !j.is_number()) throw DecodeError{"", "true, false or a number, found " + j.dump()};
+  if (!j.is_boolean() && !j.is_number())
+    throw DecodeError{"", "true, false or a number, found " + jsonExcerpt(j)};
   out.value = j;
 }
 

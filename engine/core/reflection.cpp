@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/component.h"
+#include "engine/core/json_excerpt.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -87,11 +88,7 @@ std::string pointerToken(std::string_view key) {
 // Plain values ---------------------------------------------------------------
 namespace {
 
-std::string found(const json& j) {
-  std::string text = j.dump();
-  if (text.size() > 60) text = text.substr(0, 57) + "...";
-  return ", found " + text;
-}
+std::string found(const json& j) { return ", found " + jsonExcerpt(j); }
 
 [[noreturn]] void fail(const json& j, const std::string& expected) {
   throw DecodeError{"", expected + found(j)};
@@ -294,6 +291,10 @@ void decodeFields(void* owner, const std::vector<FieldInfo>& fields, const json&
     } catch (DecodeError& e) {
       e.pointer = pointerToken(key) + e.pointer;
       throw;
+    } catch (const json::exception& e) {
+      // A codec that reads the value without checking it first still reports
+      // the content's fault rather than ending the game.
+      throw DecodeError{pointerToken(key), "a value the field can read (" + cutText(e.what()) + ")"};
     }
   }
 }

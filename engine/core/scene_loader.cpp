@@ -7,6 +7,8 @@
 #include <unordered_map>
 
 #include "engine/core/component.h"
+#include "engine/core/json_excerpt.h"
+#include "engine/core/json_text.h"
 #include "engine/core/reflection.h"
 
 namespace engine {
@@ -29,24 +31,13 @@ bool isContentPath(const std::string& relativePath) {
 
 namespace {
 
-// Line and column of a byte offset, for parse errors.
-std::string lineAndColumn(const std::string& text, std::size_t offset) {
-  std::size_t line = 1, column = 1;
-  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return fmt::format("line {}, column {}", line, column);
-}
+std::string found(const json& j) { return ", found " + jsonExcerpt(j); }
 
-std::string found(const json& j) {
-  std::string text = j.dump();
-  if (text.size() > 60) text = text.substr(0, 57) + "...";
-  return ", found " + text;
+// An object's member, or null when it has none: a reference, never a copy.
+const json& member(const json& object, const char* key) {
+  static const json none;
+  const auto it = object.find(key);
+  return it == object.end() ? none : *it;
 }
 
 }  // namespace
@@ -57,12 +48,10 @@ json readContentJson(const std::filesystem::path& contentDir, const std::string&
   if (!in) throw ContentError(file, "", "a readable file");
   std::stringstream buffer;
   buffer << in.rdbuf();
-  const std::string text = buffer.str();
   try {
-    return json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    throw ContentError(
-        file, "", fmt::format("valid JSON (error at {}: {})", lineAndColumn(text, e.byte - 1), e.what()));
+    return parseJsonText(buffer.view());
+  } catch (const DecodeError& e) {
+    throw ContentError(file, e.pointer, e.expected);
   }
 }
 
@@ -101,14 +90,15 @@ const Asset* Assets::load(const std::string& relativePath, const AssetTypeInfo& 
   for (const auto& [key, value] : document.items())
     if (key != "type" && key != "fields")
       throw ContentError(file, pointerToken(key), "no such key (type, fields)");
-  const json& typeName = document.value("type", json());
+  const json& typeName = member(document, "type");
   if (!typeName.is_string() || typeName.get<std::string>() != type.name)
     throw ContentError(file, "/type", "\"" + type.name + "\"" + found(typeName));
   std::unique_ptr<Asset> asset = type.create();
   AssetContext context(*this, registry_);
   try {
-    decodeFields(asset.get(), type.fields, document.value("fields", json::object()), context,
-                 "an object of fields");
+    static const json noFields = json::object();
+    decodeFields(asset.get(), type.fields, document.contains("fields") ? document["fields"] : noFields,
+                 context, "an object of fields");
     if (type.check) type.check(*asset);
   } catch (const DecodeError& e) {
     throw ContentError(file, "/fields" + e.pointer, e.expected);
@@ -122,17 +112,20 @@ const Asset* Assets::load(const std::string& relativePath, const AssetTypeInfo& 
 BuildList BuildList::read(const std::filesystem::path& contentDir) {
   const std::string file = (contentDir / "build.json").string();
   const json document = readContentJson(contentDir, "build.json");
-  if (!document.is_object() || !document.contains("scenes") || !document["scenes"].is_array())
+  const json& scenes = member(document, "scenes");
+  if (!scenes.is_array())
     throw ContentError(file, "", "an object with a \"scenes\" array of scene file paths");
+  if (scenes.empty()) throw ContentError(file, "/scenes", "at least one scene");
+  if (scenes.size() > maxScenes)
+    throw ContentError(file, "/scenes", fmt::format("at most {} scenes, found {}", maxScenes, scenes.size()));
   BuildList list;
-  const json& scenes = document["scenes"];
+  list.scenes.reserve(scenes.size());
   for (std::size_t i = 0; i < scenes.size(); ++i) {
     if (!scenes[i].is_string() || !isContentPath(scenes[i].get<std::string>()))
       throw ContentError(file, fmt::format("/scenes/{}", i),
                          "a scene file path inside the content folder" + found(scenes[i]));
     list.scenes.push_back(scenes[i].get<std::string>());
   }
-  if (list.scenes.empty()) throw ContentError(file, "/scenes", "at least one scene");
   return list;
 }
 
@@ -170,7 +163,7 @@ class SceneBuilder : public DecodeContext {
     if (document.contains("name") && !document["name"].is_string())
       fail("/name", "a string", document["name"]);
     if (!document.contains("objects") || !document["objects"].is_array())
-      fail("/objects", "an array of objects", document.value("objects", json()));
+      fail("/objects", "an array of objects", member(document, "objects"));
     const json& objects = document["objects"];
     for (std::size_t i = 0; i < objects.size(); ++i)
       createObject(objects[i], fmt::format("/objects/{}", i), nullptr);
@@ -257,7 +250,7 @@ class SceneBuilder : public DecodeContext {
              value);
     if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty() ||
         j["name"].get<std::string>().find('/') != std::string::npos)
-      fail(pointer + "/name", "a non-empty name without \"/\"", j.value("name", json()));
+      fail(pointer + "/name", "a non-empty name without \"/\"", member(j, "name"));
     Object& object = scene_.createObject(j["name"].get<std::string>(), parent);
     if (j.contains("id")) {
       const std::string id = read<std::string>(j, "id", pointer, "");
@@ -291,7 +284,7 @@ class SceneBuilder : public DecodeContext {
     for (const auto& [key, value] : j.items())
       if (key != "type" && key != "enabled" && key != "fields")
         fail(pointer + pointerToken(key), "no such key (type, enabled, fields)", value);
-    const json& typeName = j.value("type", json());
+    const json& typeName = member(j, "type");
     const TypeInfo* type = typeName.is_string() ? registry_.find(typeName.get<std::string>()) : nullptr;
     if (!type) fail(pointer + "/type", "a registered component type", typeName);
     if (!type->create) fail(pointer + "/type", "a component type that can be placed in a scene", typeName);

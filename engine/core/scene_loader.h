@@ -53,6 +53,8 @@ class Assets {
 
 // The scenes of the game by build index, from content/build.json.
 struct BuildList {
+  // More entries are refused: every scene is checked when the game starts.
+  static constexpr std::size_t maxScenes = 1024;
   std::vector<std::string> scenes;
   static BuildList read(const std::filesystem::path& contentDir);
 };

@@ -1,6 +1,8 @@
 #include "engine/runtime/application.h"
 
+#include <string_view>
 #include <system_error>
+#include <unordered_set>
 
 #include "engine/platform/platform.h"
 
@@ -18,8 +20,11 @@ Application::Application(const Registry& registry, Log& log, Platform& platform,
       screenshots_(log, settings_.dataDir / "screenshots") {
   // A new run of the application starts with fresh process-wide state.
   registry_.resetProcessState();
-  // The game does not start on a broken scene: check them all up front.
-  for (int i = 0; i < sceneCount(); ++i) buildScene(i);
+  // The game does not start on a broken scene: check them all up front, each
+  // file once however many build indices name it.
+  std::unordered_set<std::string_view> checked;
+  for (int i = 0; i < sceneCount(); ++i)
+    if (checked.insert(build_.scenes[static_cast<std::size_t>(i)]).second) buildScene(i);
 }
 
 Application::~Application() {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/component.h"
+#include "engine/core/json_text.h"
 #include "engine/core/object.h"
 #include "engine/core/printable.h"
 #include "engine/input/key_names.h"
@@ -159,8 +160,10 @@ void Session::set(const Words& w) {
   if (field->readOnly || !field->assign) throw BrokenCommand(fmt::format("{} is read-only", w[2]));
   json value;
   try {
-    value = json::parse(w[3]);
-  } catch (const json::exception&) {
+    value = parseJsonText(w[3]);
+  } catch (const JsonTooDeep& e) {
+    throw BrokenCommand(fmt::format("{} takes {}", w[2], e.expected));
+  } catch (const DecodeError&) {
     value = w[3];  // a plain word is a string (or a selector for a reference)
   }
   try {

@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -36,9 +37,37 @@ class Tagged : public Badge, public Component {
   std::array<std::int32_t, 16> after{};
 };
 
+// A value whose codec reads it without checking it first.
+struct Gauge {
+  int reading = 0;
+};
+
+}  // namespace
+}  // namespace coretest
+
+template <>
+struct engine::Codec<coretest::Gauge> {
+  static std::string expected(const Registry&) { return "a gauge"; }
+  static void decode(const nlohmann::json& j, DecodeContext&, coretest::Gauge& out) {
+    out.reading = j.at("reading").get<int>();
+  }
+  static FieldValue inspect(const coretest::Gauge& v) { return FieldValue::of(v.reading); }
+};
+
+namespace coretest {
+namespace {
+
+class Meter : public Component {
+ public:
+  std::vector<Gauge> gauges;
+};
+
 class SceneLoaderTest : public SceneTest {
  protected:
-  SceneLoaderTest() { registry.add<Tagged>("Tagged").field("count", &Tagged::count); }
+  SceneLoaderTest() {
+    registry.add<Tagged>("Tagged").field("count", &Tagged::count);
+    registry.add<Meter>("Meter").field("gauges", &Meter::gauges);
+  }
 
   Scene::Context context() { return {&registry, &time, &log, nullptr}; }
   std::unique_ptr<Scene> load(Assets& assets, const fs::path& contentDir, const std::string& file) {
@@ -150,6 +179,20 @@ TEST_F(SceneLoaderTest, ErrorNamesFilePointerAndWhatWasExpected) {
   }
 }
 
+TEST_F(SceneLoaderTest, AJsonLibraryErrorWhileDecodingIsAContentError) {
+  engine::TemporaryFolder content;
+  content.write("scenes/x.json", R"({"objects": [{"name": "A", "components": [{"type": "Meter",
+                                     "fields": {"gauges": [{"reading": 3}, {"reading": "high"}]}}]}]})");
+  Assets assets(content.path(), registry);
+  try {
+    load(assets, content.path(), "scenes/x.json");
+    FAIL() << "no ContentError";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.pointer(), "/objects/0/components/0/fields/gauges");
+    EXPECT_THAT(e.expected(), StartsWith("a value the field can read ([json.exception.type_error.302]"));
+  }
+}
+
 // One broken content file each: where the error points and what it says.
 struct BrokenCase {
   std::string name;
@@ -168,6 +211,14 @@ std::string dialScene(const std::string& fields) {
 std::string oneObject(const std::string& members) { return R"({"objects": [{)" + members + "}]}"; }
 
 const std::string kFields = "/objects/0/components/0/fields";
+
+std::string repeat(const std::string& piece, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+std::string nestedArrays(std::size_t depth) { return repeat("[", depth) + repeat("]", depth); }
+const std::string kTooDeep = "arrays and objects nested at most 128 deep";
 
 class BrokenSceneTest : public SceneLoaderTest, public ::testing::WithParamInterface<BrokenCase> {};
 
@@ -200,6 +251,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"IntegerOutOfRange", dialScene(R"({"count": 2147483648})"), kFields + "/count",
                    "a 32-bit integer, found 2147483648"},
         BrokenCase{"NumberOutOfFloatRange", dialScene(R"({"speed": 1e39})"), kFields + "/speed", "a number"},
+        BrokenCase{"NumberOutOfDoubleRange", dialScene(R"({"speed": 1e400})"), kFields + "/speed",
+                   "a number a double can hold, found 1e400"},
+        BrokenCase{"NestedTooDeep", dialScene(R"({"steps": )" + nestedArrays(100'000) + "}"),
+                   kFields + "/steps" + repeat("/0", 122), kTooDeep},
+        BrokenCase{"LongValueShownCut", dialScene(R"({"label": [0)" + repeat(", 0", 10'000) + "]}"),
+                   kFields + "/label", "a string, found [0" + repeat(",0", 39) + "…"},
         BrokenCase{"StringForBool", dialScene(R"({"lit": "yes"})"), kFields + "/lit", "true or false"},
         BrokenCase{"NumberForString", dialScene(R"({"label": 3})"), kFields + "/label", "a string, found 3"},
         BrokenCase{"ShortVector", dialScene(R"({"offset": [1, 2]})"), kFields + "/offset",
@@ -310,7 +367,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"AssetOutsideTheContentFolder", dialScene(R"({"profile": "../profiles/heavy.json"})"),
                    kFields + "/profile", "a path inside the content folder"},
         BrokenCase{"BrokenAssetFile", dialScene(R"({"profile": "profiles/broken.json"})"), "/fields/weight",
-                   "a number, found \"lots\"", "profiles/broken.json"}),
+                   "a number, found \"lots\"", "profiles/broken.json"},
+        BrokenCase{"AssetNumberOutOfDoubleRange", dialScene(R"({"profile": "profiles/overflowing.json"})"),
+                   "/fields/weight", "a number a double can hold, found 1e400", "profiles/overflowing.json"},
+        BrokenCase{"AssetNestedTooDeep", dialScene(R"({"profile": "profiles/deep.json"})"),
+                   "/fields/title" + repeat("/0", 126), kTooDeep, "profiles/deep.json"}),
     [](const auto& info) { return info.param.name; });
 
 // The build list ---------------------------------------------------------------
@@ -321,11 +382,27 @@ TEST(BuildListTest, ReadsTheScenesInOrder) {
   EXPECT_THAT(BuildList::read(content.path()).scenes, ElementsAre("scenes/menu.json", "scenes/yard.json"));
 }
 
+TEST(BuildListTest, HoldsUpToMaxScenesEntries) {
+  engine::TemporaryFolder content;
+  std::string scenes = R"("scenes/menu.json")";
+  for (std::size_t i = 1; i < BuildList::maxScenes; ++i) scenes += R"(, "scenes/yard.json")";
+  content.write("build.json", R"({"scenes": [)" + scenes + "]}");
+  EXPECT_EQ(BuildList::read(content.path()).scenes.size(), BuildList::maxScenes);
+  content.write("build.json", R"({"scenes": [)" + scenes + R"(, "scenes/one_more.json"]})");
+  try {
+    BuildList::read(content.path());
+    FAIL() << "no ContentError";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.pointer(), "/scenes");
+    EXPECT_EQ(e.expected(), "at most 1024 scenes, found 1025");
+  }
+}
+
 struct BrokenBuildCase {
-  const char* name;
-  const char* text;  // nullptr: no build.json at all
-  const char* pointer;
-  const char* expected;
+  std::string name;
+  std::optional<std::string> text;  // none: no build.json at all
+  std::string pointer;
+  std::string expected;
 };
 void PrintTo(const BrokenBuildCase& c, std::ostream* os) { *os << c.name; }
 
@@ -334,7 +411,7 @@ class BrokenBuildTest : public ::testing::TestWithParam<BrokenBuildCase> {};
 TEST_P(BrokenBuildTest, ThrowsContentErrorNamingBuildJson) {
   const BrokenBuildCase& c = GetParam();
   engine::TemporaryFolder content;
-  if (c.text) content.write("build.json", c.text);
+  if (c.text) content.write("build.json", *c.text);
   try {
     BuildList::read(content.path());
     FAIL() << "no ContentError";
@@ -347,7 +424,7 @@ TEST_P(BrokenBuildTest, ThrowsContentErrorNamingBuildJson) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenBuildTest,
-    ::testing::Values(BrokenBuildCase{"Missing", nullptr, "", "a readable file"},
+    ::testing::Values(BrokenBuildCase{"Missing", std::nullopt, "", "a readable file"},
                       BrokenBuildCase{"NoScenesArray", R"({"scene": ["a.json"]})", "", "a \"scenes\" array"},
                       BrokenBuildCase{"Empty", R"({"scenes": []})", "/scenes", "at least one scene"},
                       BrokenBuildCase{"NotAString", R"({"scenes": ["a.json", 3]})", "/scenes/1",
@@ -355,8 +432,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenBuildCase{"ParentStep", R"({"scenes": ["../a.json"]})", "/scenes/0",
                                       "inside the content folder"},
                       BrokenBuildCase{"AbsolutePath", R"({"scenes": ["/tmp/a.json"]})", "/scenes/0",
-                                      "inside the content folder"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                                      "inside the content folder"},
+                      BrokenBuildCase{"NumberOutOfDoubleRange", R"({"scenes": ["a.json", 1e400]})",
+                                      "/scenes/1", "a number a double can hold, found 1e400"},
+                      BrokenBuildCase{"NestedTooDeep", R"({"scenes": )" + nestedArrays(100'000) + "}",
+                                      "/scenes" + repeat("/0", 127), kTooDeep},
+                      BrokenBuildCase{"LongEntryShownCut", R"({"scenes": [[)" + repeat("1,", 10'000) + "1]]}",
+                                      "/scenes/0", "found [1" + repeat(",1", 39) + "…"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace coretest

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include <fmt/format.h>
+
 #include "app_fixture.h"
 
 namespace runtimetest {
@@ -177,6 +179,39 @@ TEST_F(SceneLoadTest, ConstructorRejectsAContentFolderWithoutABuildList) {
   } catch (const ContentError& e) {
     EXPECT_THAT(e.file(), EndsWith("build.json"));
   }
+}
+
+// Counts the checks of the scenes it is placed in, by label.
+class CheckedProbe : public Component {
+ public:
+  std::string label;
+  static inline Journal checks;
+  static void check(const CheckedProbe& probe) { checks.push_back(probe.label); }
+};
+
+TEST_F(SceneLoadTest, EachSceneFileIsCheckedOnceHoweverManyIndicesNameIt) {
+  registry.add<CheckedProbe>("CheckedProbe").field("label", &CheckedProbe::label).check(&CheckedProbe::check);
+  CheckedProbe::checks.clear();
+  engine::TemporaryFolder content;
+  for (const char* name : {"a", "b"})
+    content.write(fmt::format("scenes/{}.json", name),
+                  fmt::format(R"({{"objects": [{{"name": "X", "components": [{{"type": "CheckedProbe",
+                                  "fields": {{"label": "{}"}}}}]}}]}})",
+                              name));
+  std::string scenes = R"("scenes/a.json", "scenes/b.json")";
+  for (std::size_t i = 2; i < BuildList::maxScenes; ++i) scenes += R"(, "scenes/a.json")";
+  content.write("build.json", R"({"scenes": [)" + scenes + "]}");
+  makeApp(content.path());
+  EXPECT_EQ(app->sceneCount(), static_cast<int>(BuildList::maxScenes));
+  EXPECT_THAT(CheckedProbe::checks, ElementsAre("a", "b"));
+  // A later index naming a file already checked still loads it.
+  app->start();
+  app->runFrame();
+  CheckedProbe::checks.clear();
+  EXPECT_TRUE(app->loadScene(7));
+  app->runFrame();
+  EXPECT_EQ(app->activeScene()->buildIndex(), 7);
+  EXPECT_THAT(CheckedProbe::checks, ElementsAre("a"));
 }
 
 }  // namespace

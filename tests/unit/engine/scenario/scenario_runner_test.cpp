@@ -105,6 +105,32 @@ TEST_F(ScenarioRunnerTest, SetWritesFieldsAndPlacePutsObjects) {
   EXPECT_EQ(totals.broken, 0) << out.str();
 }
 
+std::string repeat(const std::string& piece, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+TEST_F(ScenarioRunnerTest, SetRefusesValuesNestedTooDeepAndShowsAWrongValueCut) {
+  struct Case {
+    std::string value;
+    std::string message;
+  };
+  const Case cases[] = {
+      {repeat("[", 100'000) + repeat("]", 100'000),
+       "MainMenuManager.policyUrl takes arrays and objects nested at most 128 deep"},
+      {repeat("[", 129) + repeat("]", 129), "takes arrays and objects nested at most 128 deep"},
+      {repeat("[", 128) + repeat("]", 128), "takes a string, found " + repeat("[", 80) + "…\n"},
+      {"[0" + repeat(",0", 10'000) + "]",
+       "MainMenuManager.policyUrl takes a string, found [0" + repeat(",0", 39) + "…\n"},
+  };
+  for (const Case& c : cases) {
+    out.str("");
+    EXPECT_EQ(run("start\nset @MainMenuManager MainMenuManager.policyUrl " + c.value).broken, 1);
+    EXPECT_NE(out.str().find(c.message), std::string::npos) << out.str().substr(0, 300);
+  }
+}
+
 TEST_F(ScenarioRunnerTest, StoreCommandsWorkWithAndWithoutARunningApplication) {
   const Totals totals =
       run("pref int GameScore 10\n"
