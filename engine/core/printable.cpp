@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/json_excerpt.h"
+
 namespace engine {
 
 namespace {
@@ -35,12 +37,10 @@ void appendEscaped(std::string& out, unsigned char c) {
 }  // namespace
 
 std::string printable(std::string_view text, std::size_t limit) {
-  const bool cut = text.size() > limit;
-  if (cut) text = text.substr(0, limit);
+  const std::string shown = cutText(text, limit);
   std::string out;
-  out.reserve(text.size() + 8);
-  for (unsigned char c : text) appendEscaped(out, c);
-  if (cut) out += "...";
+  out.reserve(shown.size() + 8);
+  for (unsigned char c : shown) appendEscaped(out, c);
   return out;
 }
 

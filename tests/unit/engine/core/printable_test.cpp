@@ -27,9 +27,10 @@ TEST(Printable, EscapesWhatCouldBreakALineOrItsQuotes) {
 }
 
 TEST(Printable, LongTextIsCutAtTheLimit) {
-  EXPECT_EQ(printable(std::string(500, 'a'), 10), "aaaaaaaaaa...");
+  EXPECT_EQ(printable(std::string(500, 'a'), 10), "aaaaaaaaaa\u2026");
   EXPECT_EQ(printable("abcdefghij", 10), "abcdefghij");
-  EXPECT_EQ(printable("\n\n\n", 2), "\\n\\n...");
+  EXPECT_EQ(printable("\n\n\n", 2), "\\n\\n\u2026");
+  EXPECT_EQ(printable("\xc5\x9f\xc5\x9f\xc5\x9f", 2), "\xc5\x9f\xc5\x9f\u2026");  // whole characters
 }
 
 }  // namespace
