@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/component.h"
+#include "engine/core/json_excerpt.h"
 #include "engine/core/object.h"
 #include "engine/platform/temporary_folder.h"
 #include "engine/runtime/application.h"
@@ -35,7 +36,9 @@ void Session::run(const std::vector<ScriptLine>& lines) {
     try {
       execute(line.words);
     } catch (const BrokenCommand& e) {
-      out_ << fmt::format("{}:{}: broken command: {}\n  {}\n", name_, line.number, e.what(), line.text);
+      // A script line may be huge (a long value); the report shows its start.
+      out_ << fmt::format("{}:{}: broken command: {}\n  {}\n", name_, line.number, e.what(),
+                          cutText(line.text, 200));
       ++totals_.broken;
       break;
     }

@@ -128,6 +128,7 @@ TEST_F(ScenarioRunnerTest, SetRefusesValuesNestedTooDeepAndShowsAWrongValueCut) 
     out.str("");
     EXPECT_EQ(run("start\nset @MainMenuManager MainMenuManager.policyUrl " + c.value).broken, 1);
     EXPECT_NE(out.str().find(c.message), std::string::npos) << out.str().substr(0, 300);
+    EXPECT_LT(out.str().size(), 1000u) << "the report echoes the whole line";
   }
 }
 
