@@ -62,6 +62,7 @@ void Session::execute(const Words& w) {
   if (command == "load") return load(w);
   if (command == "frames") return frames(w);
   if (command == "wait") return wait(w);
+  if (command == "timescale") return timescale(w);
   if (command == "call") return call(w);
   if (command == "click" || command == "down" || command == "up") return touch(w);
   if (command == "drag") return drag(w);
@@ -173,12 +174,22 @@ void Session::wait(const Words& w) {
   arity(w, 2, 2, "wait SECONDS");
   const float seconds = parseFloat(w[1], "the wait");
   if (seconds < 0) throw BrokenCommand("the wait must not be negative");
+  if (seconds > 0 && app().time().timeScale == 0)
+    throw BrokenCommand("game time is stopped (timescale 0): use frames");
   const double until = app().time().time + seconds - 1e-6;
   long guard = static_cast<long>(seconds * 60 * 1000) + 1000;
   while (app_ && app_->time().time < until) {
     if (--guard < 0) throw BrokenCommand("game time does not advance (is the time scale 0?)");
     step();
   }
+}
+
+void Session::timescale(const Words& w) {
+  arity(w, 2, 2, "timescale SCALE");
+  const float scale = parseFloat(w[1], "the time scale");
+  if (!std::isfinite(scale) || scale < 0 || scale > maxTimeScale)
+    throw BrokenCommand(fmt::format("the time scale must be from 0 to {}", maxTimeScale));
+  app().setTimeScale(scale);
 }
 
 }  // namespace engine::scenario

@@ -61,6 +61,10 @@ class Session : public DecodeContext {
   void load(const Words& w);
   void frames(const Words& w);
   void wait(const Words& w);
+  // Game time against real time between frames; 0 stops game time while
+  // unscaled time runs on.
+  void timescale(const Words& w);
+  static constexpr float maxTimeScale = 100;
   // Controls, input and writing state (session_input.cpp).
   void call(const Words& w);
   Argument parseArgument(const OperationInfo& op, const std::string* word);

@@ -36,6 +36,16 @@ TEST_F(ScenarioRunnerTest, CountsPassedAndFailedExpectationsAndGoesOnAfterAFailu
   EXPECT_NE(out.str().find("test.scn:2: expectation failed: expect scene 1"), std::string::npos);
 }
 
+// The menu's New game waits 3 s of game time before the gameplay scene loads:
+// stopped at scale 0, it waits for ever; at scale 2 it is over in 1.5 s.
+TEST_F(ScenarioRunnerTest, TheTimeScaleStopsOrSpeedsGameTime) {
+  const Totals totals =
+      run("start\ntimescale 0\nclick /Canvas/NewGameButton\nframes 400\nexpect scene 0\n"
+          "timescale 2\nframes 95\nexpect scene 1\n");
+  EXPECT_EQ(totals.passed, 2) << out.str();
+  EXPECT_EQ(totals.broken, 0) << out.str();
+}
+
 TEST_F(ScenarioRunnerTest, ABrokenCommandStopsTheScript) {
   const Totals totals = run("start\nexpect active /Nowhere yes\nexpect scene 0\n");
   EXPECT_EQ(totals.broken, 1);
@@ -62,6 +72,11 @@ TEST_F(ScenarioRunnerTest, BrokenCommandsOfEveryKind) {
       "start\nexpect pref GameScore long 3",
       "start\nwait -1",
       "start\nframes x",
+      "start\ntimescale -1",
+      "start\ntimescale 1000",
+      "start\ntimescale nan",
+      "start\ntimescale fast",
+      "timescale 1",     // no application yet
       "start\nkey Esc",  // not a key name
       "start\nkey a",    // letters are capitals
       "start\nkey \"P\\n\"",
