@@ -243,8 +243,8 @@ class SceneBuilder : public DecodeContext {
                                        "position", "rotation", "scale", "components", "children"};
     if (!j.is_object()) fail(pointer, "an object description", j);
     for (const auto& [key, value] : j.items())
-      if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return key == k; }) ==
-          std::end(keys))
+      if (std::find_if(std::begin(keys), std::end(keys),
+                       [&name = key](const char* k) { return name == k; }) == std::end(keys))
         fail(pointer + pointerToken(key),
              "no such key (name, id, tag, layer, active, position, rotation, scale, components, children)",
              value);
