@@ -1,12 +1,14 @@
 // A fuzzed scenario script split into commands, then each word that starts
-// like a number read as the commands read numbers. Either the script parses
-// into lines that hold words, in order, or a BrokenCommand names the bad line.
+// like a number read as the commands read numbers, and each set command's
+// value read as set reads it. Either the script parses into lines that hold
+// words, in order, or a BrokenCommand names the bad line.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/json_text.h"
 #include "engine/scenario/script.h"
 #include "engine/scenario/words.h"
 
@@ -17,6 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const engine::scenario::ScriptLine& line : engine::scenario::parseScript(text)) {
       if (line.number <= previous || line.words.empty() || line.text.empty()) std::abort();
       previous = line.number;
+      if (line.words.size() == 4 && line.words[0] == "set") {
+        try {
+          engine::parseJsonText(line.words[3]);
+        } catch (const engine::DecodeError&) {
+        }
+      }
       for (const std::string& word : line.words) {
         // Other words would only throw, and exceptions would cost most of the run.
         if (word.find_first_of("0123456789+-.") != 0) continue;
