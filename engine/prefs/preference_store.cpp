@@ -273,6 +273,17 @@ ReadStatus PreferenceStore::Database::readStore(sqlite3* db, std::vector<Row>& r
     return ReadStatus::notAStore;
   };
 
+  {
+    // A damaged file may read row by row and take writes that the next start
+    // cannot find: the whole file is checked before anything is trusted.
+    Statement check(db, "PRAGMA quick_check(1)");
+    const int rc = check.step();
+    if (rc != SQLITE_ROW) return failure(rc);
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    const std::string_view text = verdict ? verdict : "";
+    if (text != "ok") return notAStore(fmt::format("the file is damaged: {}", text));
+  }
+
   bool hasTable = false;
   {
     Statement columns(db, "PRAGMA table_info(prefs)");

@@ -456,6 +456,12 @@ TEST_F(PreferenceStoreTest, FilesThatAreNotAStoreAreMovedAsideIntactAndTheStoreS
        [](const fs::path& f) { createTable(f, "INSERT INTO prefs VALUES('a', 1, 'loud');"); }},
       {"int out of range",
        [](const fs::path& f) { createTable(f, "INSERT INTO prefs VALUES('a', 1, 5000000000);"); }},
+      // Its rows read one by one, but its tree is out of order: a write into
+      // it committed, then read as missing at the next start.
+      {"damaged tree",
+       [](const fs::path& f) {
+         fs::copy_file(fs::path(HH_TEST_FIXTURES) / "prefs/damaged_btree.sqlite3", f);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
