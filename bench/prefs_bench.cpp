@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
@@ -42,6 +43,7 @@ class TempStore {
 
   engine::PreferenceStore& store() { return store_; }
   const std::vector<std::string>& keys() const { return keys_; }
+  fs::path path() const { return dir_ / "prefs.sqlite3"; }
 
   // One frame's worth of changes: ints, floats and strings.
   void change(std::int32_t frame) {
@@ -107,5 +109,38 @@ void BM_Write40Keys(benchmark::State& state) {
   for (auto _ : state) temp.change(++frame);
 }
 BENCHMARK(BM_Write40Keys)->Unit(benchmark::kMicrosecond);
+
+// Opening the store at start, its integrity check included, and closing it.
+void BM_OpenAndClose(benchmark::State& state) {
+  TempStore temp;
+  temp.store().close();
+  engine::Log log;
+  log.setConsoleLevel(engine::LogLevel::error);
+  for (auto _ : state) {
+    engine::PreferenceStore store(log);
+    store.open(temp.path());
+    benchmark::DoNotOptimize(store.size());
+    store.close();
+  }
+}
+BENCHMARK(BM_OpenAndClose)->Unit(benchmark::kMicrosecond);
+
+// The integrity check alone on the same file, for its share of the open.
+void BM_IntegrityCheckAlone(benchmark::State& state) {
+  TempStore temp;
+  temp.store().close();
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(temp.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    state.SkipWithError("cannot open the store");
+  }
+  for (auto _ : state) {
+    sqlite3_stmt* check = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &check, nullptr);
+    benchmark::DoNotOptimize(sqlite3_step(check));
+    sqlite3_finalize(check);
+  }
+  sqlite3_close(db);
+}
+BENCHMARK(BM_IntegrityCheckAlone)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -91,4 +91,6 @@ std::string jsonExcerpt(const json& value) {
   return std::move(out).text();
 }
 
+std::string foundExcerpt(const nlohmann::json& value) { return ", found " + jsonExcerpt(value); }
+
 }  // namespace engine

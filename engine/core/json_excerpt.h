@@ -20,4 +20,7 @@ std::string cutText(std::string_view text, std::size_t length = excerptLength);
 // more than its excerpt.
 std::string jsonExcerpt(const nlohmann::json& value);
 
+// ", found " and the value's excerpt: the tail of a "what was expected" text.
+std::string foundExcerpt(const nlohmann::json& value);
+
 }  // namespace engine

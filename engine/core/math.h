@@ -14,6 +14,9 @@ struct Color {
   bool operator==(const Color&) const = default;
 };
 
+// A colour's red, green and blue, without its alpha.
+inline Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
 // Euler angles in degrees, Y up, X right, Z forward. The rotation applies the
 // angle about Z first, then about X, then about Y. A positive angle about X
 // turns +Z towards -Y, about Y turns +Z towards +X, about Z turns +X towards +Y.

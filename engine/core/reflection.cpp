@@ -88,10 +88,8 @@ std::string pointerToken(std::string_view key) {
 // Plain values ---------------------------------------------------------------
 namespace {
 
-std::string found(const json& j) { return ", found " + jsonExcerpt(j); }
-
 [[noreturn]] void fail(const json& j, const std::string& expected) {
-  throw DecodeError{"", expected + found(j)};
+  throw DecodeError{"", expected + foundExcerpt(j)};
 }
 
 float number(const json& j, const std::string& expected) {
@@ -207,16 +205,18 @@ void Codec<SceneEvent>::decode(const json& j, DecodeContext& ctx, SceneEvent& ou
     throw;
   }
   const json& typeName = member("component");
-  if (!typeName.is_string()) throw DecodeError{"/component", "a component type name" + found(typeName)};
+  if (!typeName.is_string())
+    throw DecodeError{"/component", "a component type name" + foundExcerpt(typeName)};
   event.type = ctx.registry().find(typeName.get<std::string>());
-  if (!event.type) throw DecodeError{"/component", "a registered component type" + found(typeName)};
+  if (!event.type) throw DecodeError{"/component", "a registered component type" + foundExcerpt(typeName)};
   bool onTarget = false;
   for (const auto& c : event.target->components()) onTarget = onTarget || event.type->isInstance(*c);
-  if (!onTarget) throw DecodeError{"/component", "a component on " + event.target->path() + found(typeName)};
+  if (!onTarget)
+    throw DecodeError{"/component", "a component on " + event.target->path() + foundExcerpt(typeName)};
   const json& opName = member("operation");
-  if (!opName.is_string()) throw DecodeError{"/operation", "an operation name" + found(opName)};
+  if (!opName.is_string()) throw DecodeError{"/operation", "an operation name" + foundExcerpt(opName)};
   const OperationInfo* op = event.type->findOperation(opName.get<std::string>());
-  if (!op) throw DecodeError{"/operation", "an operation of " + event.type->name + found(opName)};
+  if (!op) throw DecodeError{"/operation", "an operation of " + event.type->name + foundExcerpt(opName)};
   event.operation = op->name;
   event.argument.kind = op->argument;
   const bool hasArgument = j.contains("argument");

@@ -31,8 +31,6 @@ bool isContentPath(const std::string& relativePath) {
 
 namespace {
 
-std::string found(const json& j) { return ", found " + jsonExcerpt(j); }
-
 // An object's member, or null when it has none: a reference, never a copy.
 const json& member(const json& object, const char* key) {
   static const json none;
@@ -77,14 +75,14 @@ class AssetContext : public DecodeContext {
 
 const Asset* Assets::load(const std::string& relativePath, const AssetTypeInfo& type) {
   if (!isContentPath(relativePath))
-    throw DecodeError{"", "a path inside the content folder" + found(json(relativePath))};
+    throw DecodeError{"", "a path inside the content folder" + foundExcerpt(json(relativePath))};
   {
     std::lock_guard lock(mutex_);
     if (auto it = loaded_.find(relativePath); it != loaded_.end()) return it->second.get();
   }
   const std::string file = (contentDir_ / relativePath).string();
   if (!std::filesystem::is_regular_file(contentDir_ / relativePath))
-    throw DecodeError{"", "an existing asset file" + found(json(relativePath))};
+    throw DecodeError{"", "an existing asset file" + foundExcerpt(json(relativePath))};
   const json document = readContentJson(contentDir_, relativePath);
   if (!document.is_object()) throw ContentError(file, "", "an object with \"type\" and \"fields\"");
   for (const auto& [key, value] : document.items())
@@ -92,7 +90,7 @@ const Asset* Assets::load(const std::string& relativePath, const AssetTypeInfo& 
       throw ContentError(file, pointerToken(key), "no such key (type, fields)");
   const json& typeName = member(document, "type");
   if (!typeName.is_string() || typeName.get<std::string>() != type.name)
-    throw ContentError(file, "/type", "\"" + type.name + "\"" + found(typeName));
+    throw ContentError(file, "/type", "\"" + type.name + "\"" + foundExcerpt(typeName));
   std::unique_ptr<Asset> asset = type.create();
   AssetContext context(*this, registry_);
   try {
@@ -123,7 +121,7 @@ BuildList BuildList::read(const std::filesystem::path& contentDir) {
   for (std::size_t i = 0; i < scenes.size(); ++i) {
     if (!scenes[i].is_string() || !isContentPath(scenes[i].get<std::string>()))
       throw ContentError(file, fmt::format("/scenes/{}", i),
-                         "a scene file path inside the content folder" + found(scenes[i]));
+                         "a scene file path inside the content folder" + foundExcerpt(scenes[i]));
     list.scenes.push_back(scenes[i].get<std::string>());
   }
   return list;
@@ -182,7 +180,7 @@ class SceneBuilder : public DecodeContext {
 
  private:
   [[noreturn]] void fail(const std::string& pointer, const std::string& expected, const json& value) const {
-    throw ContentError(file_, pointer, expected + found(value));
+    throw ContentError(file_, pointer, expected + foundExcerpt(value));
   }
 
   // A component as placed: its type and where it stands in the file.
@@ -243,8 +241,8 @@ class SceneBuilder : public DecodeContext {
                                        "position", "rotation", "scale", "components", "children"};
     if (!j.is_object()) fail(pointer, "an object description", j);
     for (const auto& [key, value] : j.items())
-      if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return key == k; }) ==
-          std::end(keys))
+      if (std::find_if(std::begin(keys), std::end(keys),
+                       [&name = key](const char* k) { return name == k; }) == std::end(keys))
         fail(pointer + pointerToken(key),
              "no such key (name, id, tag, layer, active, position, rotation, scale, components, children)",
              value);

@@ -12,6 +12,8 @@ namespace engine {
 class Component;
 class Object;
 
+struct NamedFieldValue;
+
 // A field's value as scripts and tests see it: plain values as JSON,
 // references as the object they name, arrays and records by element.
 struct FieldValue {
@@ -20,36 +22,50 @@ struct FieldValue {
   nlohmann::json plain;
   Object* object = nullptr;
   std::vector<FieldValue> items;
-  std::vector<std::pair<std::string, FieldValue>> fields;
+  // A record's fields in order. A named struct rather than a pair: a pair
+  // holding the type being defined does not compile with every standard library.
+  std::vector<NamedFieldValue> fields;
 
-  static FieldValue of(nlohmann::json plain) {
-    FieldValue v;
-    v.plain = std::move(plain);
-    return v;
-  }
-  static FieldValue referenceTo(Object* object) {
-    FieldValue v;
-    v.kind = Kind::reference;
-    v.object = object;
-    return v;
-  }
-  static FieldValue array() {
-    FieldValue v;
-    v.kind = Kind::array;
-    return v;
-  }
-  static FieldValue record() {
-    FieldValue v;
-    v.kind = Kind::record;
-    return v;
-  }
+  static FieldValue of(nlohmann::json plain);
+  static FieldValue referenceTo(Object* object);
+  static FieldValue array();
+  static FieldValue record();
 
-  const FieldValue* field(const std::string& name) const {
-    for (const auto& [n, v] : fields)
-      if (n == name) return &v;
-    return nullptr;
-  }
+  const FieldValue* field(const std::string& name) const;
 };
+
+struct NamedFieldValue {
+  NamedFieldValue(std::string name, FieldValue value) : name(std::move(name)), value(std::move(value)) {}
+  std::string name;
+  FieldValue value;
+};
+
+inline FieldValue FieldValue::of(nlohmann::json plain) {
+  FieldValue v;
+  v.plain = std::move(plain);
+  return v;
+}
+inline FieldValue FieldValue::referenceTo(Object* object) {
+  FieldValue v;
+  v.kind = Kind::reference;
+  v.object = object;
+  return v;
+}
+inline FieldValue FieldValue::array() {
+  FieldValue v;
+  v.kind = Kind::array;
+  return v;
+}
+inline FieldValue FieldValue::record() {
+  FieldValue v;
+  v.kind = Kind::record;
+  return v;
+}
+inline const FieldValue* FieldValue::field(const std::string& name) const {
+  for (const auto& [n, v] : fields)
+    if (n == name) return &v;
+  return nullptr;
+}
 
 // The argument of a scene-callable operation.
 struct Argument {

@@ -44,6 +44,8 @@ VehicleRec::~VehicleRec() = default;
 JointRec::JointRec() = default;
 JointRec::~JointRec() = default;
 
+Owner* ownerOf(const btCollisionObject* object) { return static_cast<Owner*>(object->getUserPointer()); }
+
 }  // namespace detail
 
 namespace {
@@ -52,7 +54,7 @@ constexpr float kMinMass = 0.001f;  // kg; smaller or invalid masses are clamped
 
 using detail::Owner;
 
-Owner* ownerOf(const btCollisionObject* object) { return static_cast<Owner*>(object->getUserPointer()); }
+using detail::ownerOf;
 
 // Friction combines as the geometric mean (two 0.6 surfaces grip at 0.6),
 // restitution as the larger (a bouncy ball bounces on a dead floor).

@@ -62,6 +62,9 @@ struct Owner {
   std::uint32_t id;  // creation order: event pairs sort the same way every run
 };
 
+// The owner behind a Bullet collision object.
+Owner* ownerOf(const btCollisionObject* object);
+
 struct BodyRec;
 
 struct ColliderRec : Owner {

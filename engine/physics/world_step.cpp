@@ -19,7 +19,7 @@ namespace {
 
 using detail::Owner;
 
-Owner* ownerOf(const btCollisionObject* object) { return static_cast<Owner*>(object->getUserPointer()); }
+using detail::ownerOf;
 
 bool isTrigger(const Owner* owner) {
   return owner->kind == Owner::Kind::collider && static_cast<const detail::ColliderRec*>(owner)->trigger;

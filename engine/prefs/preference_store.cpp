@@ -1,5 +1,6 @@
 #include "engine/prefs/preference_store.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <limits>
@@ -272,6 +273,23 @@ ReadStatus PreferenceStore::Database::readStore(sqlite3* db, std::vector<Row>& r
     message = std::move(reason);
     return ReadStatus::notAStore;
   };
+
+  {
+    // A damaged file may read row by row and take writes that the next start
+    // cannot find: the whole file is checked before anything is trusted (the
+    // quick check misses keys out of order).
+    Statement check(db, "PRAGMA integrity_check(1)");
+    const int rc = check.step();
+    if (rc != SQLITE_ROW) return failure(rc);
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    std::string text = verdict ? verdict : "";
+    if (text != "ok") {
+      constexpr std::string_view heading = "*** in database main ***\n";
+      if (text.starts_with(heading)) text.erase(0, heading.size());
+      std::replace(text.begin(), text.end(), '\n', ' ');
+      return notAStore(fmt::format("the file is damaged: {}", text));
+    }
+  }
 
   bool hasTable = false;
   {

@@ -25,8 +25,6 @@ constexpr Vec3 otherColliderColor{0.55f, 0.55f, 0.52f};
 constexpr Vec3 groundColor{0.42f, 0.44f, 0.27f};
 constexpr Vec3 wheelColor{0.07f, 0.07f, 0.07f};
 
-Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
-
 double checksumOf(const Collider& c) {
   double sum = 0;
   for (std::size_t i = 0; i < c.heights.size(); ++i)

@@ -31,8 +31,6 @@ namespace engine {
 
 namespace {
 
-Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
-
 // The six planes of a view-projection matrix, pointing inwards.
 struct Frustum {
   std::array<glm::vec4, 6> planes{};

@@ -433,6 +433,10 @@ void createTable(const fs::path& file, const std::string& rows) {
          "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID;" + rows);
 }
 
+void copyFixture(const char* name, const fs::path& to) {
+  fs::copy_file(fs::path(HH_TEST_FIXTURES) / "prefs" / name, to);
+}
+
 TEST_F(PreferenceStoreTest, FilesThatAreNotAStoreAreMovedAsideIntactAndTheStoreStartsEmpty) {
   struct Case {
     const char* name;
@@ -456,6 +460,10 @@ TEST_F(PreferenceStoreTest, FilesThatAreNotAStoreAreMovedAsideIntactAndTheStoreS
        [](const fs::path& f) { createTable(f, "INSERT INTO prefs VALUES('a', 1, 'loud');"); }},
       {"int out of range",
        [](const fs::path& f) { createTable(f, "INSERT INTO prefs VALUES('a', 1, 5000000000);"); }},
+      // Their rows read one by one, but a write into them committed, then
+      // read as missing at the next start.
+      {"damaged tree", [](const fs::path& f) { copyFixture("damaged_btree.sqlite3", f); }},
+      {"keys out of order", [](const fs::path& f) { copyFixture("keys_out_of_order.sqlite3", f); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -26,7 +26,7 @@ constexpr Color kBackground{0.3f, 0.3f, 0.35f, 1};
 constexpr int kMapX = 230, kMapY = 90;
 constexpr float kPixelsPerMetre = 5;
 
-std::array<int, 3> rgb(Color c) {
+std::array<int, 3> rgb8(Color c) {
   return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
           static_cast<int>(c.b * 255 + 0.5f)};
 }
@@ -81,13 +81,13 @@ TEST_F(TopDownPictureTest, ThePictureLooksStraightDownWithNorthUp) {
   Renderer renderer;
   draw(renderer);
   EXPECT_EQ(renderer.stats().pictures, 1);
-  EXPECT_PIXEL_NEAR(mapAt(0, 0), rgb(kGrass), 3);
-  EXPECT_PIXEL_NEAR(mapAt(8, 0), rgb(kRed), 3);
-  EXPECT_PIXEL_NEAR(mapAt(0, 8), rgb(kBlue), 3);
-  EXPECT_PIXEL_NEAR(mapAt(-8, 0), rgb(kGrass), 3);
-  EXPECT_PIXEL_NEAR(mapAt(0, -8), rgb(kGrass), 3);
-  EXPECT_PIXEL_NEAR(mapAt(17, 0), rgb(kBackground), 3);
-  EXPECT_PIXEL_NEAR(pixelAt(40, 90), rgb(kSky), 3);  // the main view beside the map
+  EXPECT_PIXEL_NEAR(mapAt(0, 0), rgb8(kGrass), 3);
+  EXPECT_PIXEL_NEAR(mapAt(8, 0), rgb8(kRed), 3);
+  EXPECT_PIXEL_NEAR(mapAt(0, 8), rgb8(kBlue), 3);
+  EXPECT_PIXEL_NEAR(mapAt(-8, 0), rgb8(kGrass), 3);
+  EXPECT_PIXEL_NEAR(mapAt(0, -8), rgb8(kGrass), 3);
+  EXPECT_PIXEL_NEAR(mapAt(17, 0), rgb8(kBackground), 3);
+  EXPECT_PIXEL_NEAR(pixelAt(40, 90), rgb8(kSky), 3);  // the main view beside the map
 }
 
 TEST_F(TopDownPictureEsTest, ThePictureDrawsOnOpenGlEs3) {
@@ -98,9 +98,9 @@ TEST_F(TopDownPictureEsTest, ThePictureDrawsOnOpenGlEs3) {
   Renderer renderer(settings);
   draw(renderer);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  EXPECT_PIXEL_NEAR(mapAt(0, 0), rgb(kGrass), 3);
-  EXPECT_PIXEL_NEAR(mapAt(8, 0), rgb(kRed), 3);
-  EXPECT_PIXEL_NEAR(mapAt(0, 8), rgb(kBlue), 3);
+  EXPECT_PIXEL_NEAR(mapAt(0, 0), rgb8(kGrass), 3);
+  EXPECT_PIXEL_NEAR(mapAt(8, 0), rgb8(kRed), 3);
+  EXPECT_PIXEL_NEAR(mapAt(0, 8), rgb8(kBlue), 3);
 }
 
 // A picture is drawn whole when it is needed at once (the first, another
@@ -128,31 +128,31 @@ TEST_F(TopDownPictureTest, ThePictureIsRedrawnOnlyWhenDueAndScrollsInBetween) {
   map.centre = {2, 0, 0};
   time.unscaledTime += 0.1;
   drawExpecting(0, 0);
-  EXPECT_PIXEL_NEAR(mapAt(5, 0), rgb(kRed), 3);
-  EXPECT_PIXEL_NEAR(mapAt(9, 0), rgb(kGrass), 3);
+  EXPECT_PIXEL_NEAR(mapAt(5, 0), rgb8(kRed), 3);
+  EXPECT_PIXEL_NEAR(mapAt(9, 0), rgb8(kGrass), 3);
   // The slab moves, but the picture is not due yet: it still shows the old place.
   scene.findByPath("/East")->setPosition({-8, 0.5f, 0});
   drawExpecting(0, 0);
-  EXPECT_PIXEL_NEAR(mapAt(5, 0), rgb(kRed), 3);
+  EXPECT_PIXEL_NEAR(mapAt(5, 0), rgb8(kRed), 3);
 
   // The interval has passed: the first part, while the image shows the old picture...
   time.unscaledTime += 0.15;
   drawExpecting(1, 0);
-  EXPECT_PIXEL_NEAR(mapAt(5, 0), rgb(kRed), 3);
+  EXPECT_PIXEL_NEAR(mapAt(5, 0), rgb8(kRed), 3);
   // ... and the second, which swaps the new picture in.
   drawExpecting(1, 1);
-  EXPECT_PIXEL_NEAR(mapAt(5, 0), rgb(kGrass), 3);
-  EXPECT_PIXEL_NEAR(mapAt(-10, 0), rgb(kRed), 3);
+  EXPECT_PIXEL_NEAR(mapAt(5, 0), rgb8(kGrass), 3);
+  EXPECT_PIXEL_NEAR(mapAt(-10, 0), rgb8(kRed), 3);
   drawExpecting(0, 0);
 
   map.centre = {5, 0, 0};  // 3 m: past half the margin
   drawExpecting(1, 0);
   drawExpecting(1, 1);
-  EXPECT_PIXEL_NEAR(mapAt(-13, 0), rgb(kRed), 3);
+  EXPECT_PIXEL_NEAR(mapAt(-13, 0), rgb8(kRed), 3);
   map.centre = {11, 0, 0};  // 6 m: past the whole margin
   drawExpecting(1, 1);
-  EXPECT_PIXEL_NEAR(mapAt(2, 0), rgb(kGrass), 3);  // the grass ends 4 m east of the centre
-  EXPECT_PIXEL_NEAR(mapAt(6, 0), rgb(kBackground), 3);
+  EXPECT_PIXEL_NEAR(mapAt(2, 0), rgb8(kGrass), 3);  // the grass ends 4 m east of the centre
+  EXPECT_PIXEL_NEAR(mapAt(6, 0), rgb8(kBackground), 3);
   map.metresAcross = 30;
   drawExpecting(1, 1);  // another scale
 
@@ -186,7 +186,7 @@ TEST_F(TopDownPictureTest, ThePictureHasNoShadowsAndNoFog) {
   EXPECT_LT(shaded[1] + 20, lit[1]);  // the main view has the shadow
 
   const float sun = std::cos(glm::radians(45.0f));
-  const auto grass = rgb({kGrass.r * sun, kGrass.g * sun, kGrass.b * sun, 1});
+  const auto grass = rgb8({kGrass.r * sun, kGrass.g * sun, kGrass.b * sun, 1});
   EXPECT_PIXEL_NEAR(mapAt(-8, -4), grass, 3);
   EXPECT_PIXEL_NEAR(mapAt(-12, -4), grass, 3);
 }
@@ -218,18 +218,18 @@ TEST_F(TopDownPictureTest, AMinimapShowsItsMarksAndArrowOverThePicture) {
   scene.runLateFrame();
   Renderer renderer;
   draw(renderer);
-  EXPECT_PIXEL_NEAR(mapAt(8, 0), rgb(kRed), 3);             // the map centred on the truck
-  EXPECT_PIXEL_NEAR(mapAt(0, 6), rgb({1, 0.9f, 0, 1}), 3);  // the beacon's mark, 6 m north
-  EXPECT_PIXEL_NEAR(mapAt(2, 0), rgb({1, 1, 1, 1}), 3);     // the arrow's body, ahead of the centre
-  EXPECT_PIXEL_NEAR(mapAt(0, 3.2f), rgb(kGrass), 3);        // nothing beside the arrow
+  EXPECT_PIXEL_NEAR(mapAt(8, 0), rgb8(kRed), 3);             // the map centred on the truck
+  EXPECT_PIXEL_NEAR(mapAt(0, 6), rgb8({1, 0.9f, 0, 1}), 3);  // the beacon's mark, 6 m north
+  EXPECT_PIXEL_NEAR(mapAt(2, 0), rgb8({1, 1, 1, 1}), 3);     // the arrow's body, ahead of the centre
+  EXPECT_PIXEL_NEAR(mapAt(0, 3.2f), rgb8(kGrass), 3);        // nothing beside the arrow
 
   // Turned to face north: the arrow's body now lies north of the centre.
   truck.setEuler({0, 0, 0});
   scene.runFirstFrames();
   scene.runLateFrame();
   draw(renderer);
-  EXPECT_PIXEL_NEAR(mapAt(0, 2), rgb({1, 1, 1, 1}), 3);
-  EXPECT_PIXEL_NEAR(mapAt(3.2f, 0), rgb(kGrass), 3);
+  EXPECT_PIXEL_NEAR(mapAt(0, 2), rgb8({1, 1, 1, 1}), 3);
+  EXPECT_PIXEL_NEAR(mapAt(3.2f, 0), rgb8(kGrass), 3);
 }
 
 }  // namespace
