@@ -114,6 +114,25 @@ struct Renderer::Impl {
   GLint depthMatrix = -1;
   GLint uiScreenSize = -1, uiAtlas = -1, uiImage = -1;
   GLuint whiteTexture = 0;  // an image whose texture cannot be read shows its colour
+  GLuint usedProgram = 0;   // the program in use, as far as this frame knows
+
+  void useProgram(PassCounts& pass, GLuint program) {
+    if (program == usedProgram) return;
+    glUseProgram(program);
+    usedProgram = program;
+    ++pass.programSwitches;
+  }
+  static void drawElements(PassCounts& pass, GLsizei indices, std::size_t firstIndex = 0) {
+    glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(firstIndex * sizeof(std::uint32_t)));
+    ++pass.draws;
+    pass.triangles += indices / 3;
+  }
+  static void drawArrays(PassCounts& pass, std::size_t first, std::size_t vertices) {
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(vertices));
+    ++pass.draws;
+    pass.triangles += static_cast<int>(vertices / 3);
+  }
 
   // Two sun depth maps in turn (16-bit depth: half the memory a look-up
   // walks). A frame draws one and samples the one drawn the frame before, so
@@ -355,7 +374,7 @@ struct Renderer::Impl {
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glUseProgram(depth);
+    useProgram(stats.shadowPass, depth);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
@@ -372,13 +391,12 @@ struct Renderer::Impl {
       const glm::mat4 m = lightViewProjection * item.model;
       glUniformMatrix4fv(depthMatrix, 1, GL_FALSE, glm::value_ptr(m));
       glBindVertexArray(item.mesh->vao);
-      glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+      drawElements(stats.shadowPass, item.mesh->indexCount);
       glUniformMatrix4fv(depthMatrix, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     }
     if (!batches.casterIndices().empty()) {
       stream(casterBuffers, batches.casterPositions(), batches.casterIndices());
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batches.casterIndices().size()), GL_UNSIGNED_INT,
-                     nullptr);
+      drawElements(stats.shadowPass, static_cast<GLsizei>(batches.casterIndices().size()));
     }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -394,7 +412,7 @@ struct Renderer::Impl {
   }
 
   // A large mesh with its own buffers; colour and emission as constant attributes.
-  void drawAlone(const LitProgram& lit, const DrawItem& item) {
+  void drawAlone(PassCounts& pass, const LitProgram& lit, const DrawItem& item) {
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
     glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(item.model));
     glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -402,7 +420,7 @@ struct Renderer::Impl {
     glVertexAttrib3fv(3, glm::value_ptr(item.surface.color));
     glVertexAttrib3fv(4, glm::value_ptr(item.surface.emission));
     glBindVertexArray(item.mesh->vao);
-    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    drawElements(pass, item.mesh->indexCount);
   }
 
   // Returns the vertices uploaded.
@@ -419,7 +437,7 @@ struct Renderer::Impl {
   }
 
   // The small meshes of a view, already in world space: one draw a texture.
-  void drawBatches(const LitProgram& lit, const FrameBatches& from,
+  void drawBatches(PassCounts& pass, const LitProgram& lit, const FrameBatches& from,
                    const std::vector<StreamBuffers>& buffers) {
     const glm::mat4 identity(1);
     const glm::mat3 identity3(1);
@@ -430,18 +448,18 @@ struct Renderer::Impl {
       if (all[i].indices.empty()) continue;
       bindSurfaceTexture(lit, all[i].texture, glm::vec4(1, 1, 0, 0));
       glBindVertexArray(buffers[i].vao);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(all[i].indices.size()), GL_UNSIGNED_INT, nullptr);
+      drawElements(pass, static_cast<GLsizei>(all[i].indices.size()));
     }
   }
 
   // Everything a view shows; returns the batched vertices. The small parts
   // go first, so the ground under them fails the depth test before it is
   // shaded instead of being shaded and drawn over.
-  int drawView(const LitProgram& lit, const FrameBatches& from, std::vector<StreamBuffers>& buffers,
-               const std::vector<const DrawItem*>& large) {
+  int drawView(PassCounts& pass, const LitProgram& lit, const FrameBatches& from,
+               std::vector<StreamBuffers>& buffers, const std::vector<const DrawItem*>& large) {
     const int vertices = uploadBatches(from, buffers);
-    drawBatches(lit, from, buffers);
-    for (const DrawItem* item : large) drawAlone(lit, *item);
+    drawBatches(pass, lit, from, buffers);
+    for (const DrawItem* item : large) drawAlone(pass, lit, *item);
     glBindVertexArray(0);
     return vertices;
   }
@@ -554,9 +572,9 @@ struct Renderer::Impl {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     useOpaqueState();
-    glUseProgram(pictureLit.program);
+    useProgram(stats.picturePass, pictureLit.program);
     setPictureLighting(projection * view, env, toSun, sunColor);
-    drawView(pictureLit, pictureBatches, pictureBuffers, pictureAlone);
+    drawView(stats.picturePass, pictureLit, pictureBatches, pictureBuffers, pictureAlone);
     ++stats.picturePasses;
   }
 
@@ -578,6 +596,7 @@ struct Renderer::Impl {
 
   void renderFrame(Scene& scene, Vec2 size) {
     stats = {};
+    usedProgram = 0;
     batches.clear();
     const int outWidth = std::max(1, static_cast<int>(size.x));
     const int outHeight = std::max(1, static_cast<int>(size.y));
@@ -658,7 +677,7 @@ struct Renderer::Impl {
     useOpaqueState();
 
     const LitProgram& litU = lits[(shadows ? 1u : 0u) | (frame.localCount > 0 ? 2u : 0u)];
-    glUseProgram(litU.program);
+    useProgram(stats.mainPass, litU.program);
     glUniformMatrix4fv(litU.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(litU.ambient, 1, glm::value_ptr(rgb(env.ambient)));
     glUniform3fv(litU.toSun, 1, glm::value_ptr(toSun));
@@ -702,7 +721,7 @@ struct Renderer::Impl {
       }
       alone.push_back(&item);
     }
-    stats.vertices = drawView(litU, batches, batchBuffers, alone);
+    stats.vertices = drawView(stats.mainPass, litU, batches, batchBuffers, alone);
 
     if (scaled) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.fbo);
@@ -730,7 +749,7 @@ struct Renderer::Impl {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(ui);
+    useProgram(stats.interfacePass, ui);
     glUniform2f(uiScreenSize, size.x, size.y);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture);
@@ -747,7 +766,7 @@ struct Renderer::Impl {
     if (uiList.batches.empty() || uiList.batches.front().first > 0) {
       glBindTexture(GL_TEXTURE_2D, whiteTexture);
       const std::size_t end = uiList.batches.empty() ? uiList.vertices.size() : uiList.batches.front().first;
-      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(end));
+      drawArrays(stats.interfacePass, 0, end);
     }
     for (std::size_t i = 0; i < uiList.batches.size(); ++i) {
       const UiBatch& batch = uiList.batches[i];
@@ -757,8 +776,7 @@ struct Renderer::Impl {
       else if (batch.texture)
         texture = textures.textureFor(*batch.texture, log);
       glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture);
-      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
-                   static_cast<GLsizei>(uiList.batchEnd(i) - batch.first));
+      drawArrays(stats.interfacePass, batch.first, uiList.batchEnd(i) - batch.first);
     }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
