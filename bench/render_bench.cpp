@@ -156,7 +156,8 @@ void reportPass(benchmark::State& state, const char* name, const engine::PassCou
 // every round, so the machine's drifts reach all alike. Counters: each
 // side's median frames a second over the rounds, the medians of the rounds'
 // ratios (half over full, full over the floor), and what the last full
-// frame asked the driver for in each pass.
+// frame asked the driver for in each pass (the shadow pass: the moving
+// view's, as a still view draws no map).
 void BM_Frame1280x720ScalesAndFloor(benchmark::State& state) {
   RenderedGame& game = sharedGame();
   if (skipWithoutGame(state, game)) return;
@@ -167,7 +168,8 @@ void BM_Frame1280x720ScalesAndFloor(benchmark::State& state) {
   enum Side { full, half, moving, floor, sides };
   std::array<std::vector<double>, sides> fps;
   std::vector<double> halfOverFull, fullOverFloor;
-  engine::RenderStats lastFull;
+  engine::RenderStats lastFull, lastMoving;
+  std::array<int, sides> mapsDrawn{}, framesDrawn{};
   int round = 0;
   for (auto _ : state) {
     std::array<double, sides> now{};
@@ -185,9 +187,12 @@ void BM_Frame1280x720ScalesAndFloor(benchmark::State& state) {
           eye->setPosition(home + 0.6f * engine::Vec3(std::cos(angle), 0, std::sin(angle)));
         }
         game.renderer->render(scene);
+        mapsDrawn[side] += game.renderer->stats().shadowMapDrawn ? 1 : 0;
+        ++framesDrawn[side];
       });
       if (eye) eye->setPosition(home);
       if (side == full) lastFull = game.renderer->stats();
+      if (side == moving) lastMoving = game.renderer->stats();
     }
     for (int side = 0; side < sides; ++side) fps[static_cast<std::size_t>(side)].push_back(now[side]);
     halfOverFull.push_back(now[half] / now[full]);
@@ -203,7 +208,12 @@ void BM_Frame1280x720ScalesAndFloor(benchmark::State& state) {
   state.counters["full_over_floor"] = median(fullOverFloor);
   state.counters["ui_vertices"] = lastFull.interfaceVertices;
   state.counters["casters"] = lastFull.shadowCasters;
-  reportPass(state, "shadow", lastFull.shadowPass);
+  // The share of frames that drew the sun's map (a still view reuses it)
+  // and what the moving view's last map asked for.
+  state.counters["full_maps_drawn"] = static_cast<double>(mapsDrawn[full]) / std::max(1, framesDrawn[full]);
+  state.counters["moving_maps_drawn"] =
+      static_cast<double>(mapsDrawn[moving]) / std::max(1, framesDrawn[moving]);
+  reportPass(state, "shadow", lastMoving.shadowPass);
   reportPass(state, "pictures", lastFull.picturePass);
   reportPass(state, "main", lastFull.mainPass);
   reportPass(state, "ui", lastFull.interfacePass);
@@ -264,7 +274,8 @@ double share(const std::vector<double>& values, double above) {
 // frames that drew part of a picture and of those that drew none; the first
 // A frame of each round, where the map shows again and draws a whole picture
 // into new targets; the worst frame and the share of frames over 1/60 s on
-// each side (A without its first frames); the meshes a picture pass held.
+// each side (A without its first frames); the meshes a picture pass held;
+// the share of frames that drew the sun's map as the game runs.
 void BM_GameplayFrame1280x720MinimapAB(benchmark::State& state) {
   RenderedGame& game = sharedGame();
   if (skipWithoutGame(state, game)) return;
@@ -274,13 +285,15 @@ void BM_GameplayFrame1280x720MinimapAB(benchmark::State& state) {
   constexpr int kRoundFrames = 30;
   constexpr double kBudget = 1000.0 / 60;
   std::vector<double> with, without, drawing, steady, shownAgain, roundWith, roundWithout, ratios;
-  int pictureMeshes = 0;
+  int pictureMeshes = 0, mapsDrawn = 0, frames = 0;
   const auto frameMs = [&] {
     game.app->runFrame();
     const auto start = std::chrono::steady_clock::now();
     game.renderer->render(scene);
     glFinish();
     game.window->present();
+    mapsDrawn += game.renderer->stats().shadowMapDrawn ? 1 : 0;
+    ++frames;
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   };
   for (int i = 0; i < 3; ++i) frameMs();  // first-use work: meshes, targets, the picture
@@ -320,6 +333,7 @@ void BM_GameplayFrame1280x720MinimapAB(benchmark::State& state) {
   state.counters["over_60fps_with"] = share(with, kBudget);
   state.counters["over_60fps_without"] = share(without, kBudget);
   state.counters["picture_meshes"] = pictureMeshes;
+  state.counters["maps_drawn"] = static_cast<double>(mapsDrawn) / std::max(1, frames);
 }
 BENCHMARK(BM_GameplayFrame1280x720MinimapAB)
     ->Unit(benchmark::kMillisecond)

@@ -23,6 +23,7 @@
 #include "engine/render/lit_programs.h"
 #include "engine/render/render_shaders.h"
 #include "engine/render/render_types.h"
+#include "engine/render/shadow_casters.h"
 #include "engine/render/texture_cache.h"
 #include "engine/render/top_down_view.h"
 #include "engine/render/ui_draw_list.h"
@@ -114,20 +115,24 @@ struct Renderer::Impl {
     pass.triangles += static_cast<int>(vertices / 3);
   }
 
-  // Two sun depth maps in turn (16-bit depth: half the memory a look-up
-  // walks). A frame draws one and samples the one drawn the frame before, so
-  // it never waits for the rasteriser to finish the map it has only just
-  // asked for: on a software rasteriser that wait is a large part of the
-  // frame. Shadows are therefore one frame behind their casters.
+  // Two sun depth maps (16-bit depth: half the memory a look-up walks). A
+  // map is drawn again only when what it shows has changed: the light's box
+  // or a caster in it (ShadowCasters). A frame that needs a new map draws it
+  // into the other map and samples the one drawn before, so it never waits
+  // for the rasteriser to finish the map it has only just asked for: on a
+  // software rasteriser that wait is a large part of the frame. Shadows are
+  // therefore one frame behind their casters.
   struct ShadowMap {
     GLuint fbo = 0, texture = 0;
     glm::mat4 worldToMap{1};  // world to the map's texture space, as drawn
     float offset = 0;         // normal offset of its look-ups, metres
     float metresAcross = 1;   // the side of its square
-    bool drawn = false;
+    ShadowCasters drawnFrom;  // what it shows
   };
   std::array<ShadowMap, 2> shadowMaps{};
-  std::size_t shadowTurn = 0;  // the map this frame draws
+  ShadowMap* newestMap = nullptr;  // the map drawn last, if any
+  ShadowCasters casters;           // this frame's, kept for its storage
+  std::vector<const DrawItem*> casterItems;
   int shadowMapTexels = 0;
   RenderTarget sceneTarget;  // the reduced-size frame of a render scale below 1
   // Where the finished frame goes: the window (0) or an image's framebuffer.
@@ -277,6 +282,7 @@ struct Renderer::Impl {
       if (map.texture) glDeleteTextures(1, &map.texture);
       map = {};
     }
+    newestMap = nullptr;
   }
 
   void createShadowMaps() {
@@ -349,8 +355,25 @@ struct Renderer::Impl {
 
   // Drawing -------------------------------------------------------------------
 
-  void drawShadowMap(const ShadowMap& map, const glm::mat4& lightViewProjection, Vec3 boxCenterLight,
-                     float halfWidth, const glm::mat4& lightView) {
+  // This frame's shadow casters: the meshes that cast shadows with their
+  // bounding spheres inside the light's box.
+  void gatherCasters(const glm::mat4& lightViewProjection, Vec3 boxCenterLight, float halfWidth,
+                     const glm::mat4& lightView) {
+    casters.clear(lightViewProjection);
+    casterItems.clear();
+    for (const auto& item : frame.items) {
+      if (!item.castShadows) continue;
+      const Vec3 c = Vec3(lightView * glm::vec4(item.center, 1)) - boxCenterLight;
+      if (std::abs(c.x) > halfWidth + item.radius || std::abs(c.y) > halfWidth + item.radius) continue;
+      casters.add(item.mesh->revision, item.model,
+                  glm::length(item.mesh->boundsCenter) + item.mesh->boundsRadius);
+      casterItems.push_back(&item);
+    }
+    stats.shadowCasters = static_cast<int>(casterItems.size());
+  }
+
+  // Draws the gathered casters into a map.
+  void drawShadowMap(const ShadowMap& map, const glm::mat4& lightViewProjection) {
     glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
     glViewport(0, 0, shadowMapTexels, shadowMapTexels);
     // The pass sets its own depth state: it may be the first thing drawn on this context.
@@ -363,19 +386,15 @@ struct Renderer::Impl {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUniformMatrix4fv(depthMatrix, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    for (const auto& item : frame.items) {
-      if (!item.castShadows) continue;
-      const Vec3 c = Vec3(lightView * glm::vec4(item.center, 1)) - boxCenterLight;
-      if (std::abs(c.x) > halfWidth + item.radius || std::abs(c.y) > halfWidth + item.radius) continue;
-      ++stats.shadowCasters;
-      if (item.mesh->batched) {
-        batches.addCaster(item.mesh->source, item.model);
+    for (const DrawItem* item : casterItems) {
+      if (item->mesh->batched) {
+        batches.addCaster(item->mesh->source, item->model);
         continue;
       }
-      const glm::mat4 m = lightViewProjection * item.model;
+      const glm::mat4 m = lightViewProjection * item->model;
       glUniformMatrix4fv(depthMatrix, 1, GL_FALSE, glm::value_ptr(m));
-      glBindVertexArray(item.mesh->vao);
-      drawElements(stats.shadowPass, item.mesh->indexCount);
+      glBindVertexArray(item->mesh->vao);
+      drawElements(stats.shadowPass, item->mesh->indexCount);
       glUniformMatrix4fv(depthMatrix, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     }
     if (!batches.casterIndices().empty()) {
@@ -595,21 +614,28 @@ struct Renderer::Impl {
     sampledMap = viewMap;
   }
 
-  // Draws this frame's map and returns the one to sample: last frame's,
-  // or this one when there is none yet.
+  // The map this frame samples: the newest one when it still shows what
+  // this frame's would, else the newest one while a new one is drawn from
+  // this frame's casters (which the next frame samples), or the new one
+  // itself when there is none before it.
   const ShadowMap& drawShadows(const glm::mat4& lightViewProjection, Vec3 boxCenterLight, float halfWidth,
                                const glm::mat4& lightView, float texel) {
-    ShadowMap& now = shadowMaps[shadowTurn];
-    const ShadowMap& before = shadowMaps[1 - shadowTurn];
-    drawShadowMap(now, lightViewProjection, boxCenterLight, halfWidth, lightView);
-    const glm::mat4 toTexture =
-        glm::translate(glm::mat4(1), Vec3(0.5f)) * glm::scale(glm::mat4(1), Vec3(0.5f));
-    now.worldToMap = toTexture * lightViewProjection;
-    now.offset = texel * 1.5f;
-    now.metresAcross = 2 * halfWidth;
-    now.drawn = true;
-    shadowTurn = 1 - shadowTurn;
-    return before.drawn ? before : now;
+    gatherCasters(lightViewProjection, boxCenterLight, halfWidth, lightView);
+    ShadowMap* sampled = newestMap;
+    if (!newestMap || !newestMap->drawnFrom.sameAs(casters)) {
+      ShadowMap* into = newestMap == &shadowMaps[0] ? &shadowMaps[1] : &shadowMaps[0];
+      drawShadowMap(*into, lightViewProjection);
+      const glm::mat4 toTexture =
+          glm::translate(glm::mat4(1), Vec3(0.5f)) * glm::scale(glm::mat4(1), Vec3(0.5f));
+      into->worldToMap = toTexture * lightViewProjection;
+      into->offset = texel * 1.5f;
+      into->metresAcross = 2 * halfWidth;
+      into->drawnFrom.swap(casters);
+      stats.shadowMapDrawn = true;
+      if (!sampled) sampled = into;
+      newestMap = into;
+    }
+    return *sampled;
   }
 
   void renderFrame(Scene& scene, Vec2 size) {
@@ -619,7 +645,7 @@ struct Renderer::Impl {
     const int outWidth = std::max(1, static_cast<int>(size.x));
     const int outHeight = std::max(1, static_cast<int>(size.y));
     if (frame.gather(scene)) {  // maps and pictures of another scene
-      for (ShadowMap& map : shadowMaps) map.drawn = false;
+      newestMap = nullptr;
       releasePictures();
     }
 

@@ -45,10 +45,11 @@ struct PassCounts {
 
 // What the last frame drew.
 struct RenderStats {
-  int drawn = 0;          // scene meshes drawn in the main pass
-  int culled = 0;         // scene meshes left out as outside the view
-  int shadowCasters = 0;  // meshes drawn into the shadow map
-  int vertices = 0;       // scene vertices of the main pass
+  int drawn = 0;                // scene meshes drawn in the main pass
+  int culled = 0;               // scene meshes left out as outside the view
+  int shadowCasters = 0;        // meshes in the sun's shadow box
+  bool shadowMapDrawn = false;  // the sun's map was drawn (else an earlier one still served)
+  int vertices = 0;             // scene vertices of the main pass
   int interfaceVertices = 0;
   int pictures = 0;          // top-down pictures finished this frame (TopDownView)
   int picturePasses = 0;     // passes drawing them: whole, or their small or large meshes
