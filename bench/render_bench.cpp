@@ -1,12 +1,18 @@
 // Drawing the gameplay scene at 1280x720 through SDL's offscreen driver
-// (Mesa's software rasteriser on two threads where no GPU is present), at
-// full and at half render scale. Each iteration draws and finishes one frame;
-// the fps counter is frames drawn a second. A last case measures the frame
-// with and without a minimap in the HUD, in one process.
+// (Mesa's software rasteriser where no GPU is present, on LP_NUM_THREADS
+// threads: 2 unless the environment says otherwise) with the interface and
+// its texts as the game draws them. One game is set up for the whole run
+// and every case draws it. The first case draws full scale, half scale, the
+// full scale with a moving view and the floor pass (bench/floor_pass.h) in
+// alternating rounds, so the ratios between them come from one process; the
+// last case measures the frame with and without a minimap in the HUD.
+// Cases are repeated five times; the medians and the lowest and highest of
+// the repetitions are the figures to read.
 
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -14,12 +20,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include "floor_pass.h"
+
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/temporary_folder.h"
+#include "engine/render/font.h"
+#include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/engine_types.h"
@@ -29,18 +39,20 @@
 #include "game/game_types.h"
 #include "kits/minimap/minimap.h"
 
-// Only for glFinish: a frame is counted when the rasteriser is done with it.
+// Only for glFlush and glFinish: a frame is counted when the rasteriser is done with it.
 #include <epoxy/gl.h>
 
 namespace {
 
+constexpr int kWidth = 1280, kHeight = 720;
+
 struct RenderedGame {
   RenderedGame() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LP_NUM_THREADS", "2", 1);
+    setenv("LP_NUM_THREADS", "2", 0);
     try {
       window = std::make_unique<engine::Window>(
-          engine::WindowSettings{.width = 1280, .height = 720, .vsync = false});
+          engine::WindowSettings{.width = kWidth, .height = kHeight, .vsync = false});
     } catch (const engine::WindowError& e) {
       error = e.what();
       return;
@@ -50,7 +62,7 @@ struct RenderedGame {
     log.setConsoleLevel(engine::LogLevel::error);
     app = std::make_unique<engine::Application>(
         registry, log, platform,
-        engine::ApplicationSettings{HH_SOURCE_CONTENT, data.path(), 1.0f / 60, {1280, 720}});
+        engine::ApplicationSettings{HH_SOURCE_CONTENT, data.path(), 1.0f / 60, {kWidth, kHeight}});
     app->start();
     app->runFrame();
     app->loadScene(1);
@@ -58,7 +70,22 @@ struct RenderedGame {
     for (int i = 0; i < 600; ++i) app->runFrame();
     renderer = std::make_unique<engine::Renderer>(engine::RendererSettings{.contentDir = HH_SOURCE_CONTENT});
     renderer->setOutputSize(window->pixelSize());
+    // The interface's font, as the window's presenter loads it.
+    std::string fontError;
+    if (auto loaded =
+            engine::Font::load(engine::Font::defaultPath(), engine::Font::interfaceBakeHeight, fontError)) {
+      font = std::make_unique<engine::Font>(std::move(*loaded));
+      renderer->setFont(font.get());
+    } else {
+      error = "no font: " + fontError;
+    }
+    floor = std::make_unique<FloorPass>(HH_SOURCE_CONTENT);
+    for (int i = 0; i < 3; ++i) renderer->render(scene());  // first-use work: meshes, targets
+    glFinish();
   }
+
+  engine::Scene& scene() { return *app->activeScene(); }
+  bool ready() const { return window && font && floor && floor->ready(); }
 
   engine::TemporaryFolder data;
   engine::Registry registry;
@@ -67,41 +94,140 @@ struct RenderedGame {
   std::unique_ptr<engine::Window> window;
   std::unique_ptr<engine::Application> app;
   std::unique_ptr<engine::Renderer> renderer;
-  std::string error;  // why there is no window
+  std::unique_ptr<engine::Font> font;
+  std::unique_ptr<FloorPass> floor;
+  std::string error;  // why it cannot draw
 };
 
-void drawFrames(benchmark::State& state, float renderScale) {
-  RenderedGame game;
-  if (!game.window) {
-    state.SkipWithError(("no OpenGL context: " + game.error).c_str());
-    return;
-  }
-  game.renderer->setRenderScale(renderScale);
-  engine::Scene& scene = *game.app->activeScene();
-  for (int i = 0; i < 3; ++i) game.renderer->render(scene);  // first-use work: meshes, targets
-  glFinish();
-  // A frame is handed to the rasteriser as a window's buffer swap would: the
-  // offscreen driver's swap does not flush, and an unflushed frame would be
-  // dropped unrasterised by the next one's clear.
-  for (auto _ : state) {
-    game.renderer->render(scene);
+// Set up once: the window's context stays current for the whole run.
+RenderedGame& sharedGame() {
+  static RenderedGame game;
+  return game;
+}
+
+bool skipWithoutGame(benchmark::State& state, const RenderedGame& game) {
+  if (game.ready()) return false;
+  state.SkipWithError(("cannot draw: " + game.error).c_str());
+  return true;
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double lowest(const std::vector<double>& values) {
+  return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+double highest(const std::vector<double>& values) {
+  return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+// Frames a second of `frames` frames drawn by `draw`, each handed to the
+// rasteriser as a window's buffer swap would (the offscreen driver's swap
+// does not flush, and an unflushed frame would be dropped unrasterised by the
+// next one's clear), until the rasteriser has finished the last.
+template <typename Draw>
+double framesPerSecond(RenderedGame& game, int frames, Draw&& draw) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) {
+    draw(i);
     glFlush();
     game.window->present();
   }
   glFinish();
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["drawn"] = game.renderer->stats().drawn;
-  state.counters["culled"] = game.renderer->stats().culled;
-  state.counters["vertices"] = game.renderer->stats().vertices;
-  state.counters["casters"] = game.renderer->stats().shadowCasters;
+  return frames / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_GameplayFrame1280x720(benchmark::State& state) { drawFrames(state, 1); }
-BENCHMARK(BM_GameplayFrame1280x720)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+void reportPass(benchmark::State& state, const char* name, const engine::PassCounts& pass) {
+  const std::string prefix(name);
+  state.counters[prefix + "_draws"] = pass.draws;
+  state.counters[prefix + "_tris"] = pass.triangles;
+  state.counters[prefix + "_programs"] = pass.programSwitches;
+}
 
-void BM_GameplayFrame1280x720HalfScale(benchmark::State& state) { drawFrames(state, 0.5f); }
-BENCHMARK(BM_GameplayFrame1280x720HalfScale)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+// The gameplay frame at full and at half render scale, the full scale with
+// the view moving (the camera steps 0.3 m along a small circle every frame,
+// so the sun's shadow box moves as it does while driving) and the floor
+// pass, in rounds of 30 frames of each; the order of the four turns by one
+// every round, so the machine's drifts reach all alike. Counters: each
+// side's median frames a second over the rounds, the medians of the rounds'
+// ratios (half over full, full over the floor), and what the last full
+// frame asked the driver for in each pass (the shadow pass: the moving
+// view's, as a still view draws no map).
+void BM_Frame1280x720ScalesAndFloor(benchmark::State& state) {
+  RenderedGame& game = sharedGame();
+  if (skipWithoutGame(state, game)) return;
+  engine::Scene& scene = game.scene();
+  const engine::Camera* camera = engine::mainCamera(scene);
+  engine::Object* eye = camera ? &camera->object() : nullptr;
+  constexpr int kRoundFrames = 30;
+  enum Side { full, half, moving, floor, sides };
+  std::array<std::vector<double>, sides> fps;
+  std::vector<double> halfOverFull, fullOverFloor;
+  engine::RenderStats lastFull, lastMoving;
+  std::array<int, sides> mapsDrawn{}, framesDrawn{};
+  int round = 0;
+  for (auto _ : state) {
+    std::array<double, sides> now{};
+    for (int turn = 0; turn < sides; ++turn) {
+      const int side = (turn + round) % sides;
+      if (side == floor) {
+        now[side] = framesPerSecond(game, kRoundFrames, [&](int) { game.floor->draw(kWidth, kHeight); });
+        continue;
+      }
+      game.renderer->setRenderScale(side == half ? 0.5f : 1.0f);
+      const engine::Vec3 home = eye ? eye->position() : engine::Vec3(0);
+      now[side] = framesPerSecond(game, kRoundFrames, [&](int frame) {
+        if (side == moving && eye) {
+          const float angle = static_cast<float>(frame) * 0.5f;
+          eye->setPosition(home + 0.6f * engine::Vec3(std::cos(angle), 0, std::sin(angle)));
+        }
+        game.renderer->render(scene);
+        mapsDrawn[side] += game.renderer->stats().shadowMapDrawn ? 1 : 0;
+        ++framesDrawn[side];
+      });
+      if (eye) eye->setPosition(home);
+      if (side == full) lastFull = game.renderer->stats();
+      if (side == moving) lastMoving = game.renderer->stats();
+    }
+    for (int side = 0; side < sides; ++side) fps[static_cast<std::size_t>(side)].push_back(now[side]);
+    halfOverFull.push_back(now[half] / now[full]);
+    fullOverFloor.push_back(now[full] / now[floor]);
+    ++round;
+  }
+  game.renderer->setRenderScale(1);
+  state.counters["full_fps"] = median(fps[full]);
+  state.counters["half_fps"] = median(fps[half]);
+  state.counters["moving_fps"] = median(fps[moving]);
+  state.counters["floor_fps"] = median(fps[floor]);
+  state.counters["half_over_full"] = median(halfOverFull);
+  state.counters["full_over_floor"] = median(fullOverFloor);
+  state.counters["ui_vertices"] = lastFull.interfaceVertices;
+  state.counters["casters"] = lastFull.shadowCasters;
+  // The share of frames that drew the sun's map (a still view reuses it)
+  // and what the moving view's last map asked for.
+  state.counters["full_maps_drawn"] = static_cast<double>(mapsDrawn[full]) / std::max(1, framesDrawn[full]);
+  state.counters["moving_maps_drawn"] =
+      static_cast<double>(mapsDrawn[moving]) / std::max(1, framesDrawn[moving]);
+  reportPass(state, "shadow", lastMoving.shadowPass);
+  reportPass(state, "pictures", lastFull.picturePass);
+  reportPass(state, "main", lastFull.mainPass);
+  reportPass(state, "ui", lastFull.interfacePass);
+  const char* threads = getenv("LP_NUM_THREADS");
+  state.counters["lp_threads"] = threads ? std::atof(threads) : 0;
+}
+BENCHMARK(BM_Frame1280x720ScalesAndFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return lowest(v); })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return highest(v); })
+    ->UseRealTime();
 
 // The minimap a player would see in the top-right corner of the HUD, 312
 // canvas units square, following /Player and marking the two mission
@@ -128,13 +254,6 @@ engine::Object& addMinimap(engine::Scene& scene) {
   return map;
 }
 
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 double share(const std::vector<double>& values, double above) {
   if (values.empty()) return 0;
   return static_cast<double>(
@@ -155,25 +274,26 @@ double share(const std::vector<double>& values, double above) {
 // frames that drew part of a picture and of those that drew none; the first
 // A frame of each round, where the map shows again and draws a whole picture
 // into new targets; the worst frame and the share of frames over 1/60 s on
-// each side (A without its first frames); the meshes a picture pass held.
+// each side (A without its first frames); the meshes a picture pass held;
+// the share of frames that drew the sun's map as the game runs.
 void BM_GameplayFrame1280x720MinimapAB(benchmark::State& state) {
-  RenderedGame game;
-  if (!game.window) {
-    state.SkipWithError(("no OpenGL context: " + game.error).c_str());
-    return;
-  }
-  engine::Scene& scene = *game.app->activeScene();
-  engine::Object& minimap = addMinimap(scene);
+  RenderedGame& game = sharedGame();
+  if (skipWithoutGame(state, game)) return;
+  engine::Scene& scene = game.scene();
+  engine::Object* shown = scene.findByPath("/HUD/Canvas/Minimap");
+  engine::Object& minimap = shown ? *shown : addMinimap(scene);
   constexpr int kRoundFrames = 30;
   constexpr double kBudget = 1000.0 / 60;
   std::vector<double> with, without, drawing, steady, shownAgain, roundWith, roundWithout, ratios;
-  int pictureMeshes = 0;
+  int pictureMeshes = 0, mapsDrawn = 0, frames = 0;
   const auto frameMs = [&] {
     game.app->runFrame();
     const auto start = std::chrono::steady_clock::now();
     game.renderer->render(scene);
     glFinish();
     game.window->present();
+    mapsDrawn += game.renderer->stats().shadowMapDrawn ? 1 : 0;
+    ++frames;
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   };
   for (int i = 0; i < 3; ++i) frameMs();  // first-use work: meshes, targets, the picture
@@ -202,26 +322,26 @@ void BM_GameplayFrame1280x720MinimapAB(benchmark::State& state) {
     roundWithout.push_back(sumWithout / kRoundFrames);
     ratios.push_back(sumWith / sumWithout);
   }
-  const auto worst = [](const std::vector<double>& v) {
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-  };
   state.counters["with_ms"] = median(roundWith);
   state.counters["without_ms"] = median(roundWithout);
   state.counters["overhead_pct"] = (median(ratios) - 1) * 100;
   state.counters["picture_frame_ms"] = median(drawing);
   state.counters["steady_frame_ms"] = median(steady);
   state.counters["shown_again_ms"] = median(shownAgain);
-  state.counters["worst_with_ms"] = worst(with);
-  state.counters["worst_without_ms"] = worst(without);
+  state.counters["worst_with_ms"] = highest(with);
+  state.counters["worst_without_ms"] = highest(without);
   state.counters["over_60fps_with"] = share(with, kBudget);
   state.counters["over_60fps_without"] = share(without, kBudget);
   state.counters["picture_meshes"] = pictureMeshes;
+  state.counters["maps_drawn"] = static_cast<double>(mapsDrawn) / std::max(1, frames);
 }
 BENCHMARK(BM_GameplayFrame1280x720MinimapAB)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return lowest(v); })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return highest(v); })
     ->UseRealTime();
 
 }  // namespace

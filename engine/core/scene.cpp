@@ -63,6 +63,31 @@ Object* Scene::visit(const std::function<bool(Object&)>& fn) const {
   return nullptr;
 }
 
+bool Scene::comesBefore(const Object& a, const Object& b) const {
+  const auto depthOf = [](const Object* o) {
+    int depth = 0;
+    for (; o->parent(); o = o->parent()) ++depth;
+    return depth;
+  };
+  const Object* x = &a;
+  const Object* y = &b;
+  int dx = depthOf(x), dy = depthOf(y);
+  for (; dx > dy; --dx)
+    if ((x = x->parent()) == y) return false;  // b is an ancestor of a
+  for (; dy > dx; --dy)
+    if ((y = y->parent()) == x) return true;  // a is an ancestor of b
+  if (x == y) return false;
+  while (x->parent() != y->parent()) {
+    x = x->parent();
+    y = y->parent();
+  }
+  for (const Object* sibling : x->parent() ? x->parent()->children() : roots_) {
+    if (sibling == x) return true;
+    if (sibling == y) return false;
+  }
+  return false;
+}
+
 Object* Scene::visitSubtree(Object& object, const std::function<bool(Object&)>& fn) {
   if (fn(object)) return &object;
   for (Object* child : object.children_)

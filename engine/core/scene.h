@@ -14,6 +14,7 @@
 namespace engine {
 
 class Application;
+class Camera;
 class Component;
 class Log;
 class PhysicsWorld;
@@ -74,6 +75,14 @@ class Scene {
   // Visits objects in scene order until `fn` returns true; returns that object.
   // `fn` must not add, remove or move objects in the hierarchy.
   Object* visit(const std::function<bool(Object&)>& fn) const;
+  // Whether `a` comes before `b` in scene order (a parent before its children).
+  bool comesBefore(const Object& a, const Object& b) const;
+
+  // The cameras active in the scene, in no particular order: each camera
+  // adds itself when it becomes active and leaves when it stops being so,
+  // so finding the main camera (mainCamera) looks at a few cameras instead
+  // of walking the scene.
+  const std::vector<const Camera*>& activeCameras() const { return activeCameras_; }
 
   // Lifecycle, driven by the frame loop.
   void attach(Application& app) { context_.app = &app; }
@@ -100,6 +109,7 @@ class Scene {
  private:
   friend class Object;
   friend class Component;
+  friend class Camera;
 
   static Object* visitSubtree(Object& object, const std::function<bool(Object&)>& fn);
   void registerComponent(Component& component);
@@ -118,6 +128,7 @@ class Scene {
   bool live_ = false;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Object*> roots_;
+  std::vector<const Camera*> activeCameras_;
   std::vector<Component*> components_;
   std::vector<Component*> startQueue_;
   std::vector<Component*> startBatch_;

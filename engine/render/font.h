@@ -43,8 +43,9 @@ class Font {
   // Reads and bakes a font; on failure returns nothing and says why in
   // `error`, naming the path.
   static std::optional<Font> load(const std::filesystem::path& ttf, float pixelHeight, std::string& error);
-  // The font the interface uses.
+  // The font the interface uses, and the pixel height it is baked at.
   static std::filesystem::path defaultPath();
+  static constexpr float interfaceBakeHeight = 64;
 
   const std::vector<std::uint8_t>& atlas() const { return atlas_; }
   int atlasWidth() const { return atlasWidth_; }

@@ -18,8 +18,21 @@ struct BatchVertex {
   Vec3 emission{0};
 };
 
+// Which triangles of a mesh need the sun's shadow-map look-up: all of them,
+// none (the mesh lies outside the map, or nothing is shadowed), or those
+// with a corner facing the sun (`toSun`); a triangle facing away at every
+// corner gets no sunlight, so its shadow does not show.
+struct ShadowLookup {
+  enum Kind { all, none, facingSun };
+  Kind kind = all;
+  Vec3 toSun{0};
+};
+
 // The small meshes of one frame gathered into a few large ones: one for each
 // texture (0: untextured) and one of positions alone for the shadow map.
+// A texture's triangles come in two lists over the same vertices, those
+// that need the shadow look-up and those that do not, so each can be drawn
+// by a program that does exactly that much.
 // A software rasteriser spends far more on each draw than on each vertex, so
 // a scene of hundreds of parts costs a handful of draws. Cleared every frame;
 // the storage is kept, so a steady scene costs no allocation.
@@ -28,13 +41,16 @@ class FrameBatches {
   struct Batch {
     unsigned texture = 0;
     std::vector<BatchVertex> vertices;
-    std::vector<std::uint32_t> indices;
+    std::vector<std::uint32_t> indices;            // triangles needing the shadow look-up
+    std::vector<std::uint32_t> unshadowedIndices;  // and the others
+
+    bool empty() const { return indices.empty() && unshadowedIndices.empty(); }
   };
 
   void clear();
   // Appends a mesh moved by `model`; `textureTransform` is scale (xy) and offset (zw).
   void add(const MeshData& mesh, const glm::mat4& model, unsigned texture, glm::vec4 textureTransform,
-           Vec3 color, Vec3 emission);
+           Vec3 color, Vec3 emission, ShadowLookup shadow = {});
   // Appends a mesh's triangles to the shadow casters.
   void addCaster(const MeshData& mesh, const glm::mat4& model);
 

@@ -197,8 +197,6 @@ bool FrameScene::gatherObject(const Object& object, Log* log) {
       hasMesh = true;
       addShape(mesh->shape, object, Vec3(0), mesh->size, surfaceOf(*mesh, log), mesh->castShadows,
                object.find<Collider>());
-    } else if (const auto* cam = dynamic_cast<const Camera*>(c)) {
-      if (takesOverAsMain(camera, *cam)) camera = cam;
     } else if (const auto* light = dynamic_cast<const Light*>(c)) {
       if (light->kind == Light::directional) {
         if (!sun) sun = light;
@@ -235,13 +233,13 @@ bool FrameScene::gather(Scene& scene) {
     fieldScene = &scene;
   }
   items.clear();
-  camera = nullptr;
   cameraFallback = nullptr;
   sun = nullptr;
   environment = nullptr;
   localCount = 0;
   views.clear();
   Log* log = scene.context().log;
+  camera = mainCamera(scene);
   for (const Object* root : scene.roots()) gatherTree(*root, log);
   return newScene;
 }

@@ -92,6 +92,8 @@ void GpuMesh::upload(const MeshData& data) {
                         reinterpret_cast<const void*>(offsetof(MeshData::Vertex, uv)));
   glBindVertexArray(0);
   indexCount = static_cast<GLsizei>(data.indices.size());
+  static std::uint64_t uploads = 0;
+  revision = ++uploads;
   boundsCenter = data.boundsCenter;
   boundsRadius = data.boundsRadius;
 }

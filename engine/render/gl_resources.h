@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/math.h"
@@ -24,6 +25,9 @@ GLuint buildProgram(ShaderDialect dialect, const char* vertex, const char* fragm
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  // Changes with every upload and is never shared by two meshes, so what was
+  // drawn from a mesh can tell whether its contents are still the same.
+  std::uint64_t revision = 0;
   Vec3 boundsCenter{0};
   float boundsRadius = 0;
   // The CPU copy of a small shape, drawn through the frame's batches; large

@@ -13,7 +13,10 @@ std::string withVersion(ShaderDialect dialect, const char* body, const std::stri
 // surfaces share a draw). The sun, the ambient light, the fog and the
 // shadow-map position are worked out per vertex and folded into as few
 // values as a pixel needs: on a software rasteriser every pixel pays for
-// each interpolated value and each texture look-up.
+// each interpolated value and each texture look-up. What a draw does not
+// need is left out by its variant (SHADOWS, TEXTURED, LOCAL_LIGHTS, FOG)
+// rather than skipped by a branch: such a rasteriser reads a texture behind
+// an untaken branch or a false uniform all the same.
 const char* const litVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -32,11 +35,15 @@ uniform float uShadowOffset;  // world metres along the normal before the look-u
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+#if TEXTURED
 out vec2 vUv;
+#endif
 out vec3 vBase;    // colour lit by the ambient light, through the fog
 out vec3 vSun;     // colour lit by the sun where it is not shadowed, through the fog
 out vec3 vAdded;   // emission through the fog, plus the fog's own colour
+#if SHADOWS
 out vec3 vShadow;  // shadow-map position and depth
+#endif
 #if LOCAL_LIGHTS
 out vec3 vWorld;
 out vec3 vNormal;
@@ -51,15 +58,15 @@ void main() {
 #else
   float clear = 1.0;
 #endif
+#if TEXTURED
   vUv = aUv * uTextureTransform.xy + uTextureTransform.zw;
+#endif
   vBase = aColor * uAmbient * (0.8 + 0.2 * n.y) * clear;
   vSun = aColor * uSunColor * max(dot(n, uToSun), 0.0) * clear;
   vAdded = aEmission * clear + uFogColor * (1.0 - clear);
 #if SHADOWS
   vec4 s = uShadowMatrix * vec4(world.xyz + n * uShadowOffset, 1.0);
   vShadow = s.xyz / s.w;
-#else
-  vShadow = vec3(0.0);
 #endif
 #if LOCAL_LIGHTS
   vWorld = world.xyz;
@@ -71,11 +78,15 @@ void main() {
 )";
 
 const char* const litFragment = R"(
+#if TEXTURED
 in vec2 vUv;
+#endif
 in vec3 vBase;
 in vec3 vSun;
 in vec3 vAdded;
+#if SHADOWS
 in vec3 vShadow;
+#endif
 #if LOCAL_LIGHTS
 in vec3 vWorld;
 in vec3 vNormal;
@@ -83,9 +94,12 @@ in vec3 vAlbedo;
 #endif
 out vec4 fragColor;
 
+#if TEXTURED
 uniform sampler2D uTexture;
-uniform bool uTextured;
+#endif
+#if SHADOWS
 uniform sampler2DShadow uShadowMap;
+#endif
 uniform int uLocalCount;
 uniform vec4 uLocalPosition[4];   // xyz, w: range
 uniform vec4 uLocalColor[4];      // rgb colour times intensity
@@ -105,8 +119,7 @@ float sunVisibility() {
 }
 
 void main() {
-  vec3 lit = vBase;
-  if (vSun.r + vSun.g + vSun.b > 0.0) lit += vSun * sunVisibility();
+  vec3 lit = vBase + vSun * sunVisibility();
 #if LOCAL_LIGHTS
   vec3 n = normalize(vNormal);
   for (int i = 0; i < LOCAL_LIGHTS; ++i) {
@@ -124,8 +137,10 @@ void main() {
     lit += vAlbedo * uLocalColor[i].rgb * amount;
   }
 #endif
-  vec3 color = uTextured ? lit * texture(uTexture, vUv).rgb : lit;
-  fragColor = vec4(color + vAdded, 1.0);
+#if TEXTURED
+  lit *= texture(uTexture, vUv).rgb;
+#endif
+  fragColor = vec4(lit + vAdded, 1.0);
 }
 )";
 
@@ -140,38 +155,44 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// The interface in three programs, one for each kind of pixel (IMAGE 0:
+// plain colour; 1: font coverage multiplied into the alpha; 2: an image
+// texture multiplied into the colour), so a panel reads no texture and a
+// glyph or an image reads one.
 const char* const interfaceVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aTextured;
 uniform vec2 uScreenSize;
+#if IMAGE
 out vec2 vUv;
+#endif
 out vec4 vColor;
-out float vTextured;
 void main() {
+#if IMAGE
   vUv = aUv;
+#endif
   vColor = aColor;
-  vTextured = aTextured;
   vec2 ndc = vec2(aPosition.x / uScreenSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreenSize.y * 2.0);
   gl_Position = vec4(ndc, 0.0, 1.0);
 }
 )";
 
 const char* const interfaceFragment = R"(
+#if IMAGE
 in vec2 vUv;
+uniform sampler2D uImage;  // the font atlas or the batch's image
+#endif
 in vec4 vColor;
-in float vTextured;
-uniform sampler2D uAtlas;  // font coverage
-uniform sampler2D uImage;  // the batch's image texture
 out vec4 fragColor;
 void main() {
-  if (vTextured > 1.5) {
-    fragColor = vColor * texture(uImage, vUv);
-  } else {
-    float coverage = vTextured > 0.5 ? texture(uAtlas, vUv).r : 1.0;
-    fragColor = vec4(vColor.rgb, vColor.a * coverage);
-  }
+#if IMAGE == 1
+  fragColor = vec4(vColor.rgb, vColor.a * texture(uImage, vUv).r);
+#elif IMAGE == 2
+  fragColor = vColor * texture(uImage, vUv);
+#else
+  fragColor = vColor;
+#endif
 }
 )";
 

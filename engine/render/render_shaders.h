@@ -12,8 +12,10 @@ namespace engine::shaders {
 // ("#define NAME value" lines), then the body.
 std::string withVersion(ShaderDialect dialect, const char* body, const std::string& defines = {});
 
-// The lit shaders take SHADOWS (0 or 1) and LOCAL_LIGHTS (0 or
-// maxLocalLights): variants without them cost a software rasteriser far less.
+// The lit shaders take SHADOWS, TEXTURED and FOG (0 or 1) and LOCAL_LIGHTS
+// (0 or maxLocalLights); the interface shaders take IMAGE (0 plain colour,
+// 1 font coverage, 2 an image). Variants without a feature cost a software
+// rasteriser far less than a branch around it.
 extern const char* const litVertex;
 extern const char* const litFragment;
 extern const char* const depthVertex;

@@ -1,5 +1,6 @@
 #include "engine/render/render_types.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -39,16 +40,38 @@ Vec2 Camera::projectToScreen(Vec3 world, Vec2 screenSize) const {
   return {(ndc.x * 0.5f + 0.5f) * screenSize.x, (0.5f - ndc.y * 0.5f) * screenSize.y};
 }
 
+void Camera::onEnabled() {
+  auto& cameras = scene().activeCameras_;
+  if (std::find(cameras.begin(), cameras.end(), this) == cameras.end()) cameras.push_back(this);
+}
+
+void Camera::onDisabled() { std::erase(scene().activeCameras_, this); }
+void Camera::onDestroyed() { std::erase(scene().activeCameras_, this); }
+
+namespace {
+
+// Scene order, then the order of an object's components.
+bool comesBefore(const Scene& scene, const Camera& a, const Camera& b) {
+  const Object& objectA = a.object();
+  const Object& objectB = b.object();
+  if (&objectA != &objectB) return scene.comesBefore(objectA, objectB);
+  for (const auto& component : objectA.components()) {
+    if (component.get() == &a) return true;
+    if (component.get() == &b) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
 const Camera* mainCamera(const Scene& scene) {
   const Camera* found = nullptr;
-  scene.visit([&](Object& object) {
-    if (!object.activeInScene()) return false;
-    if (const Camera* camera = object.find<Camera>(); camera && camera->isActive()) {
-      if (takesOverAsMain(found, *camera)) found = camera;
-      return found->isMain;  // no later camera can take over from a main one
-    }
-    return false;
-  });
+  for (const Camera* camera : scene.activeCameras()) {
+    if (!camera->isActive()) continue;
+    if (!found || (camera->isMain && !found->isMain) ||
+        (camera->isMain == found->isMain && comesBefore(scene, *camera, *found)))
+      found = camera;
+  }
   return found;
 }
 

@@ -35,16 +35,19 @@ class Camera : public Component {
   // divide by a negative depth); a depth within a millionth of a metre of
   // zero is divided as that millionth, with its sign (0 counts as ahead).
   Vec2 projectToScreen(Vec3 world, Vec2 screenSize) const;
+
+ protected:
+  // Keep the scene's list of active cameras.
+  void onEnabled() override;
+  void onDisabled() override;
+  void onDestroyed() override;
 };
 
-// The camera the scene is seen through: the first active one with isMain,
-// else the first active one; nullptr when there is none.
+// The camera the scene is seen through: the first active one in scene order
+// (cameras on one object in the order they were added) with isMain, else the
+// first active one; nullptr when there is none. It looks at the scene's
+// active cameras alone, so it is cheap enough to ask every frame.
 const Camera* mainCamera(const Scene& scene);
-// That rule one camera at a time, in scene order: whether `candidate` takes
-// over from the camera chosen so far.
-inline bool takesOverAsMain(const Camera* chosen, const Camera& candidate) {
-  return !chosen || (candidate.isMain && !chosen->isMain);
-}
 
 // Draws a plain shape at its object's pose, `size` being the full extents
 // of the shape (a cylinder and a capsule stand along Y, size.x across). A

@@ -20,8 +20,10 @@
 #include "engine/render/frame_batches.h"
 #include "engine/render/frame_scene.h"
 #include "engine/render/gl_resources.h"
+#include "engine/render/lit_programs.h"
 #include "engine/render/render_shaders.h"
 #include "engine/render/render_types.h"
+#include "engine/render/shadow_casters.h"
 #include "engine/render/texture_cache.h"
 #include "engine/render/top_down_view.h"
 #include "engine/render/ui_draw_list.h"
@@ -73,61 +75,64 @@ struct Renderer::Impl {
   Vec2 outputSize{0};
   const Font* font = nullptr;
 
-  // Programs and their uniforms. The lit program comes in four variants:
-  // with or without shadows (bit 0) and local lights (bit 1).
-  struct LitProgram {
-    GLuint program = 0;
-    GLint model, normalMatrix, viewProjection, ambient, toSun, sunColor, shadowMatrix, shadowOffset,
-        shadowMap, localCount, localPosition, localColor, localDirection, cameraPosition, fogColor,
-        fogDensity, texture, textureTransform, textured;
+  LitPrograms lits;
+  // The lit programs of one pass: each draw takes the variant it needs, which
+  // is given the pass's lighting the first time the pass uses it.
+  struct LitPass {
+    LitLighting lighting;
+    bool shadows = false;      // the pass samples the sun's map
+    bool localLights = false;  // and lights nearby
+    bool picture = false;      // a top-down picture: no shadows, local lights or fog
+    std::array<GLuint, 4> prepared{};
   };
-  std::array<LitProgram, 4> lits{};
-  // The top-down pictures' program: the lit one with no shadows, no local
-  // lights and no fog, so a vertex does the sun and the ambient light alone.
-  LitProgram pictureLit{};
-  LitProgram makeLit(const char* fragment, const std::string& defines, const char* name) const {
-    LitProgram l;
-    l.program = buildProgram(settings.dialect, shaders::litVertex, fragment, name, defines);
-    const auto at = [&](const char* uniform) { return glGetUniformLocation(l.program, uniform); };
-    l.model = at("uModel");
-    l.normalMatrix = at("uNormalMatrix");
-    l.viewProjection = at("uViewProjection");
-    l.ambient = at("uAmbient");
-    l.toSun = at("uToSun");
-    l.sunColor = at("uSunColor");
-    l.shadowMatrix = at("uShadowMatrix");
-    l.shadowOffset = at("uShadowOffset");
-    l.shadowMap = at("uShadowMap");
-    l.localCount = at("uLocalCount");
-    l.localPosition = at("uLocalPosition");
-    l.localColor = at("uLocalColor");
-    l.localDirection = at("uLocalDirection");
-    l.cameraPosition = at("uCameraPosition");
-    l.fogColor = at("uFogColor");
-    l.fogDensity = at("uFogDensity");
-    l.texture = at("uTexture");
-    l.textureTransform = at("uTextureTransform");
-    l.textured = at("uTextured");
-    return l;
-  }
-  GLuint depth = 0, ui = 0;
+  GLuint depth = 0;
   GLint depthMatrix = -1;
-  GLint uiScreenSize = -1, uiAtlas = -1, uiImage = -1;
+  // The interface's programs, by UiVertex::Mode.
+  struct InterfaceProgram {
+    GLuint program = 0;
+    GLint screenSize = -1, image = -1;
+  };
+  std::array<InterfaceProgram, 3> interfacePrograms{};
+  std::vector<UiRun> uiRuns;
   GLuint whiteTexture = 0;  // an image whose texture cannot be read shows its colour
+  GLuint usedProgram = 0;   // the program in use, as far as this frame knows
 
-  // Two sun depth maps in turn (16-bit depth: half the memory a look-up
-  // walks). A frame draws one and samples the one drawn the frame before, so
-  // it never waits for the rasteriser to finish the map it has only just
-  // asked for: on a software rasteriser that wait is a large part of the
-  // frame. Shadows are therefore one frame behind their casters.
+  void useProgram(PassCounts& pass, GLuint program) {
+    if (program == usedProgram) return;
+    glUseProgram(program);
+    usedProgram = program;
+    ++pass.programSwitches;
+  }
+  static void drawElements(PassCounts& pass, GLsizei indices, std::size_t firstIndex = 0) {
+    glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(firstIndex * sizeof(std::uint32_t)));
+    ++pass.draws;
+    pass.triangles += indices / 3;
+  }
+  static void drawArrays(PassCounts& pass, std::size_t first, std::size_t vertices) {
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(vertices));
+    ++pass.draws;
+    pass.triangles += static_cast<int>(vertices / 3);
+  }
+
+  // Two sun depth maps (16-bit depth: half the memory a look-up walks). A
+  // map is drawn again only when what it shows has changed: the light's box
+  // or a caster in it (ShadowCasters). A frame that needs a new map draws it
+  // into the other map and samples the one drawn before, so it never waits
+  // for the rasteriser to finish the map it has only just asked for: on a
+  // software rasteriser that wait is a large part of the frame. Shadows are
+  // therefore one frame behind their casters.
   struct ShadowMap {
     GLuint fbo = 0, texture = 0;
     glm::mat4 worldToMap{1};  // world to the map's texture space, as drawn
     float offset = 0;         // normal offset of its look-ups, metres
-    bool drawn = false;
+    float metresAcross = 1;   // the side of its square
+    ShadowCasters drawnFrom;  // what it shows
   };
   std::array<ShadowMap, 2> shadowMaps{};
-  std::size_t shadowTurn = 0;  // the map this frame draws
+  ShadowMap* newestMap = nullptr;  // the map drawn last, if any
+  ShadowCasters casters;           // this frame's, kept for its storage
+  std::vector<const DrawItem*> casterItems;
   int shadowMapTexels = 0;
   RenderTarget sceneTarget;  // the reduced-size frame of a render scale below 1
   // Where the finished frame goes: the window (0) or an image's framebuffer.
@@ -174,22 +179,17 @@ struct Renderer::Impl {
   std::vector<StreamBuffers> pictureBuffers;
   std::vector<const DrawItem*> pictureAlone;
 
-  explicit Impl(RendererSettings s) : settings(s), textures(s.contentDir) {
+  explicit Impl(RendererSettings s) : settings(s), lits(s.dialect), textures(s.contentDir) {
     settings.renderScale = std::clamp(settings.renderScale, 0.25f, 1.0f);
-    for (std::size_t variant = 0; variant < lits.size(); ++variant) {
-      const std::string defines =
-          "#define SHADOWS " + std::to_string(variant & 1) + "\n#define LOCAL_LIGHTS " +
-          std::to_string(variant & 2 ? shaders::maxLocalLights : 0) + "\n#define FOG 1\n";
-      lits[variant] = makeLit(shaders::litFragment, defines, "lit");
-    }
-    pictureLit = makeLit(shaders::litFragment, "#define SHADOWS 0\n#define LOCAL_LIGHTS 0\n#define FOG 0\n",
-                         "top-down picture");
     depth = buildProgram(settings.dialect, shaders::depthVertex, shaders::depthFragment, "shadow depth");
-    ui = buildProgram(settings.dialect, shaders::interfaceVertex, shaders::interfaceFragment, "interface");
     depthMatrix = glGetUniformLocation(depth, "uModelLightProjection");
-    uiScreenSize = glGetUniformLocation(ui, "uScreenSize");
-    uiAtlas = glGetUniformLocation(ui, "uAtlas");
-    uiImage = glGetUniformLocation(ui, "uImage");
+    for (std::size_t mode = 0; mode < interfacePrograms.size(); ++mode) {
+      InterfaceProgram& ui = interfacePrograms[mode];
+      ui.program = buildProgram(settings.dialect, shaders::interfaceVertex, shaders::interfaceFragment,
+                                "interface", "#define IMAGE " + std::to_string(mode) + "\n");
+      ui.screenSize = glGetUniformLocation(ui.program, "uScreenSize");
+      ui.image = glGetUniformLocation(ui.program, "uImage");
+    }
 
     createShadowMaps();
     createInterfaceBuffers();
@@ -232,16 +232,26 @@ struct Renderer::Impl {
     b = {};
   }
 
-  // Fresh stores each frame, so the driver need not wait for last frame's draws.
+  // Fresh stores each frame, so the driver need not wait for last frame's
+  // draws; `more` indices follow `indices` in the same buffer.
   template <typename Vertex>
   static void stream(const StreamBuffers& b, const std::vector<Vertex>& vertices,
-                     const std::vector<std::uint32_t>& indices) {
+                     const std::vector<std::uint32_t>& indices,
+                     const std::vector<std::uint32_t>* more = nullptr) {
     glBindVertexArray(b.vao);
     glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STREAM_DRAW);
+    const auto bytes = [](const std::vector<std::uint32_t>& v) {
+      return static_cast<GLsizeiptr>(v.size() * sizeof(std::uint32_t));
+    };
+    if (!more) {
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes(indices), indices.data(), GL_STREAM_DRAW);
+      return;
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes(indices) + bytes(*more), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, bytes(indices), indices.data());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, bytes(indices), bytes(*more), more->data());
   }
 
   ~Impl() {
@@ -255,10 +265,8 @@ struct Renderer::Impl {
     glDeleteBuffers(1, &uiVbo);
     if (atlasTexture) glDeleteTextures(1, &atlasTexture);
     if (whiteTexture) glDeleteTextures(1, &whiteTexture);
-    for (auto& l : lits) glDeleteProgram(l.program);
-    glDeleteProgram(pictureLit.program);
     glDeleteProgram(depth);
-    glDeleteProgram(ui);
+    for (const InterfaceProgram& ui : interfacePrograms) glDeleteProgram(ui.program);
   }
 
   // The map's texels a side: fewer at a reduced render scale, so shadows
@@ -274,6 +282,7 @@ struct Renderer::Impl {
       if (map.texture) glDeleteTextures(1, &map.texture);
       map = {};
     }
+    newestMap = nullptr;
   }
 
   void createShadowMaps() {
@@ -346,8 +355,25 @@ struct Renderer::Impl {
 
   // Drawing -------------------------------------------------------------------
 
-  void drawShadowMap(const ShadowMap& map, const glm::mat4& lightViewProjection, Vec3 boxCenterLight,
-                     float halfWidth, const glm::mat4& lightView) {
+  // This frame's shadow casters: the meshes that cast shadows with their
+  // bounding spheres inside the light's box.
+  void gatherCasters(const glm::mat4& lightViewProjection, Vec3 boxCenterLight, float halfWidth,
+                     const glm::mat4& lightView) {
+    casters.clear(lightViewProjection);
+    casterItems.clear();
+    for (const auto& item : frame.items) {
+      if (!item.castShadows) continue;
+      const Vec3 c = Vec3(lightView * glm::vec4(item.center, 1)) - boxCenterLight;
+      if (std::abs(c.x) > halfWidth + item.radius || std::abs(c.y) > halfWidth + item.radius) continue;
+      casters.add(item.mesh->revision, item.model,
+                  glm::length(item.mesh->boundsCenter) + item.mesh->boundsRadius);
+      casterItems.push_back(&item);
+    }
+    stats.shadowCasters = static_cast<int>(casterItems.size());
+  }
+
+  // Draws the gathered casters into a map.
+  void drawShadowMap(const ShadowMap& map, const glm::mat4& lightViewProjection) {
     glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
     glViewport(0, 0, shadowMapTexels, shadowMapTexels);
     // The pass sets its own depth state: it may be the first thing drawn on this context.
@@ -355,54 +381,62 @@ struct Renderer::Impl {
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glUseProgram(depth);
+    useProgram(stats.shadowPass, depth);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUniformMatrix4fv(depthMatrix, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    for (const auto& item : frame.items) {
-      if (!item.castShadows) continue;
-      const Vec3 c = Vec3(lightView * glm::vec4(item.center, 1)) - boxCenterLight;
-      if (std::abs(c.x) > halfWidth + item.radius || std::abs(c.y) > halfWidth + item.radius) continue;
-      ++stats.shadowCasters;
-      if (item.mesh->batched) {
-        batches.addCaster(item.mesh->source, item.model);
+    for (const DrawItem* item : casterItems) {
+      if (item->mesh->batched) {
+        batches.addCaster(item->mesh->source, item->model);
         continue;
       }
-      const glm::mat4 m = lightViewProjection * item.model;
+      const glm::mat4 m = lightViewProjection * item->model;
       glUniformMatrix4fv(depthMatrix, 1, GL_FALSE, glm::value_ptr(m));
-      glBindVertexArray(item.mesh->vao);
-      glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+      glBindVertexArray(item->mesh->vao);
+      drawElements(stats.shadowPass, item->mesh->indexCount);
       glUniformMatrix4fv(depthMatrix, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     }
     if (!batches.casterIndices().empty()) {
       stream(casterBuffers, batches.casterPositions(), batches.casterIndices());
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batches.casterIndices().size()), GL_UNSIGNED_INT,
-                     nullptr);
+      drawElements(stats.shadowPass, static_cast<GLsizei>(batches.casterIndices().size()));
     }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
-  void bindSurfaceTexture(const LitProgram& lit, GLuint texture, glm::vec4 transform) {
-    glUniform1i(lit.textured, texture ? 1 : 0);
-    glUniform4fv(lit.textureTransform, 1, glm::value_ptr(transform));
-    if (texture) {
-      glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, texture);
+  // The variant of a pass's lit program a draw needs, in use and given the
+  // pass's lighting.
+  const LitProgram& useLit(PassCounts& counts, LitPass& pass, bool shadowed, bool textured) {
+    shadowed = shadowed && pass.shadows;
+    const LitProgram& lit =
+        pass.picture ? lits.picture(textured) : lits.view(shadowed, pass.localLights, textured);
+    useProgram(counts, lit.program);
+    GLuint& prepared = pass.prepared[(shadowed ? 1u : 0u) | (textured ? 2u : 0u)];
+    if (prepared != lit.program) {
+      lit.setLighting(pass.lighting);
+      prepared = lit.program;
     }
+    return lit;
+  }
+
+  static void bindSurfaceTexture(GLuint texture) {
+    if (!texture) return;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glActiveTexture(GL_TEXTURE0);
   }
 
   // A large mesh with its own buffers; colour and emission as constant attributes.
-  void drawAlone(const LitProgram& lit, const DrawItem& item) {
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    bindSurfaceTexture(lit, item.surface.texture, item.surface.textureTransform);
+  void drawAlone(PassCounts& counts, LitPass& pass, const DrawItem& item) {
+    const LitProgram& lit = useLit(counts, pass, receivesShadow(item), item.surface.texture != 0);
+    lit.setModel(item.model);
+    glUniform4fv(lit.textureTransform, 1, glm::value_ptr(item.surface.textureTransform));
+    bindSurfaceTexture(item.surface.texture);
     glVertexAttrib3fv(3, glm::value_ptr(item.surface.color));
     glVertexAttrib3fv(4, glm::value_ptr(item.surface.emission));
     glBindVertexArray(item.mesh->vao);
-    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    drawElements(counts, item.mesh->indexCount);
   }
 
   // Returns the vertices uploaded.
@@ -411,51 +445,64 @@ struct Renderer::Impl {
     const auto& all = from.batches();
     for (std::size_t i = 0; i < all.size(); ++i) {
       vertices += static_cast<int>(all[i].vertices.size());
-      if (all[i].indices.empty()) continue;
+      if (all[i].empty()) continue;
       if (buffers.size() <= i) buffers.push_back(makeStream(true));
-      stream(buffers[i], all[i].vertices, all[i].indices);
+      stream(buffers[i], all[i].vertices, all[i].indices, &all[i].unshadowedIndices);
     }
     return vertices;
   }
 
-  // The small meshes of a view, already in world space: one draw a texture.
-  void drawBatches(const LitProgram& lit, const FrameBatches& from,
+  // The small meshes of a view, already in world space: the triangles that
+  // need the shadow look-up, then the others, a draw a texture with the
+  // program that does just that (grouped so the program seldom changes).
+  void drawBatches(PassCounts& counts, LitPass& pass, const FrameBatches& from,
                    const std::vector<StreamBuffers>& buffers) {
     const glm::mat4 identity(1);
-    const glm::mat3 identity3(1);
-    glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
     const auto& all = from.batches();
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      if (all[i].indices.empty()) continue;
-      bindSurfaceTexture(lit, all[i].texture, glm::vec4(1, 1, 0, 0));
-      glBindVertexArray(buffers[i].vao);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(all[i].indices.size()), GL_UNSIGNED_INT, nullptr);
+    for (const bool shadowed : {true, false}) {
+      for (const bool textured : {false, true}) {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+          const FrameBatches::Batch& batch = all[i];
+          const auto& indices = shadowed ? batch.indices : batch.unshadowedIndices;
+          if (indices.empty() || (batch.texture != 0) != textured) continue;
+          useLit(counts, pass, shadowed, textured).setModel(identity);
+          bindSurfaceTexture(batch.texture);
+          glBindVertexArray(buffers[i].vao);
+          drawElements(counts, static_cast<GLsizei>(indices.size()), shadowed ? 0 : batch.indices.size());
+        }
+      }
     }
   }
 
   // Everything a view shows; returns the batched vertices. The small parts
   // go first, so the ground under them fails the depth test before it is
   // shaded instead of being shaded and drawn over.
-  int drawView(const LitProgram& lit, const FrameBatches& from, std::vector<StreamBuffers>& buffers,
-               const std::vector<const DrawItem*>& large) {
+  int drawView(PassCounts& counts, LitPass& pass, const FrameBatches& from,
+               std::vector<StreamBuffers>& buffers, const std::vector<const DrawItem*>& large) {
     const int vertices = uploadBatches(from, buffers);
-    drawBatches(lit, from, buffers);
-    for (const DrawItem* item : large) drawAlone(lit, *item);
+    drawBatches(counts, pass, from, buffers);
+    for (const DrawItem* item : large) drawAlone(counts, pass, *item);
     glBindVertexArray(0);
     return vertices;
   }
 
-  // The uniforms of the picture program: the view, the sun and the ambient light.
-  void setPictureLighting(const glm::mat4& viewProjection, const Environment& env, Vec3 toSun,
-                          Vec3 sunColor) {
-    const LitProgram& lit = pictureLit;
-    glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(lit.ambient, 1, glm::value_ptr(rgb(env.ambient)));
-    glUniform3fv(lit.toSun, 1, glm::value_ptr(toSun));
-    glUniform3fv(lit.sunColor, 1, glm::value_ptr(sunColor));
-    glUniform3f(lit.fogColor, 0, 0, 0);
-    glUniform1i(lit.texture, 1);
+  // The sun map sampled this frame, for deciding which meshes it can reach.
+  const ShadowMap* sampledMap = nullptr;
+
+  // Whether the sampled sun map reaches any of an item's pixels: its
+  // bounding sphere, pushed out by the look-up's normal offset, overlaps the
+  // map's square. Outside it the look-up finds full sunlight.
+  bool receivesShadow(const DrawItem& item) const {
+    if (!sampledMap) return false;
+    const glm::vec4 at = sampledMap->worldToMap * glm::vec4(item.center, 1);
+    const float reach = (item.radius + sampledMap->offset) / sampledMap->metresAcross;
+    return at.x + reach >= 0 && at.x - reach <= 1 && at.y + reach >= 0 && at.y - reach <= 1;
+  }
+
+  // How a batched item's triangles use the shadow look-up.
+  ShadowLookup shadowLookupOf(const DrawItem& item, Vec3 toSun) const {
+    if (!receivesShadow(item)) return {ShadowLookup::none};
+    return {ShadowLookup::facingSun, toSun};
   }
 
   void releasePictures() {
@@ -521,6 +568,8 @@ struct Renderer::Impl {
   // show the machines) and round shapes are drawn coarse.
   void drawPicture(TextureTarget& target, const DrawnPicture& picture, bool small, bool large,
                    Color background, const Environment& env, Vec3 toSun, Vec3 sunColor) {
+    const ShadowMap* viewMap = sampledMap;
+    sampledMap = nullptr;  // pictures have no shadows
     if (!target.ensure(picture.texels, picture.texels))
       throw RenderError("the top-down picture framebuffer is incomplete");
     const float half = picture.metresAcross * 0.5f;
@@ -540,7 +589,7 @@ struct Renderer::Impl {
       const Surface& surface = item.surface;
       if (item.mesh->batched)
         pictureBatches.add(item.mesh->pictureSource(), item.model, surface.texture, surface.textureTransform,
-                           surface.color, surface.emission);
+                           surface.color, surface.emission, {ShadowLookup::none});
       else
         pictureAlone.push_back(&item);
     }
@@ -554,35 +603,49 @@ struct Renderer::Impl {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     useOpaqueState();
-    glUseProgram(pictureLit.program);
-    setPictureLighting(projection * view, env, toSun, sunColor);
-    drawView(pictureLit, pictureBatches, pictureBuffers, pictureAlone);
+    LitPass pass;
+    pass.picture = true;
+    pass.lighting.viewProjection = projection * view;
+    pass.lighting.ambient = rgb(env.ambient);
+    pass.lighting.toSun = toSun;
+    pass.lighting.sunColor = sunColor;
+    drawView(stats.picturePass, pass, pictureBatches, pictureBuffers, pictureAlone);
     ++stats.picturePasses;
+    sampledMap = viewMap;
   }
 
-  // Draws this frame's map and returns the one to sample: last frame's,
-  // or this one when there is none yet.
+  // The map this frame samples: the newest one when it still shows what
+  // this frame's would, else the newest one while a new one is drawn from
+  // this frame's casters (which the next frame samples), or the new one
+  // itself when there is none before it.
   const ShadowMap& drawShadows(const glm::mat4& lightViewProjection, Vec3 boxCenterLight, float halfWidth,
                                const glm::mat4& lightView, float texel) {
-    ShadowMap& now = shadowMaps[shadowTurn];
-    const ShadowMap& before = shadowMaps[1 - shadowTurn];
-    drawShadowMap(now, lightViewProjection, boxCenterLight, halfWidth, lightView);
-    const glm::mat4 toTexture =
-        glm::translate(glm::mat4(1), Vec3(0.5f)) * glm::scale(glm::mat4(1), Vec3(0.5f));
-    now.worldToMap = toTexture * lightViewProjection;
-    now.offset = texel * 1.5f;
-    now.drawn = true;
-    shadowTurn = 1 - shadowTurn;
-    return before.drawn ? before : now;
+    gatherCasters(lightViewProjection, boxCenterLight, halfWidth, lightView);
+    ShadowMap* sampled = newestMap;
+    if (!newestMap || !newestMap->drawnFrom.sameAs(casters)) {
+      ShadowMap* into = newestMap == &shadowMaps[0] ? &shadowMaps[1] : &shadowMaps[0];
+      drawShadowMap(*into, lightViewProjection);
+      const glm::mat4 toTexture =
+          glm::translate(glm::mat4(1), Vec3(0.5f)) * glm::scale(glm::mat4(1), Vec3(0.5f));
+      into->worldToMap = toTexture * lightViewProjection;
+      into->offset = texel * 1.5f;
+      into->metresAcross = 2 * halfWidth;
+      into->drawnFrom.swap(casters);
+      stats.shadowMapDrawn = true;
+      if (!sampled) sampled = into;
+      newestMap = into;
+    }
+    return *sampled;
   }
 
   void renderFrame(Scene& scene, Vec2 size) {
     stats = {};
+    usedProgram = 0;
     batches.clear();
     const int outWidth = std::max(1, static_cast<int>(size.x));
     const int outHeight = std::max(1, static_cast<int>(size.y));
     if (frame.gather(scene)) {  // maps and pictures of another scene
-      for (ShadowMap& map : shadowMaps) map.drawn = false;
+      newestMap = nullptr;
       releasePictures();
     }
 
@@ -633,6 +696,7 @@ struct Renderer::Impl {
     const bool shadows = glm::length(sunColor) > 0;
     const ShadowMap& sampled =
         shadows ? drawShadows(lightViewProjection, centerLight, half, lightView, texel) : shadowMaps[0];
+    sampledMap = shadows ? &sampled : nullptr;
 
     // Top-down pictures that are due.
     const Time* clock = scene.context().time;
@@ -657,34 +721,30 @@ struct Renderer::Impl {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     useOpaqueState();
 
-    const LitProgram& litU = lits[(shadows ? 1u : 0u) | (frame.localCount > 0 ? 2u : 0u)];
-    glUseProgram(litU.program);
-    glUniformMatrix4fv(litU.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(litU.ambient, 1, glm::value_ptr(rgb(env.ambient)));
-    glUniform3fv(litU.toSun, 1, glm::value_ptr(toSun));
-    glUniform3fv(litU.sunColor, 1, glm::value_ptr(sunColor));
-    glUniformMatrix4fv(litU.shadowMatrix, 1, GL_FALSE, glm::value_ptr(sampled.worldToMap));
-    glUniform1f(litU.shadowOffset, sampled.offset);
+    LitPass pass;
+    pass.shadows = shadows;
+    pass.localLights = frame.localCount > 0;
+    LitLighting& lighting = pass.lighting;
+    lighting.viewProjection = viewProjection;
+    lighting.ambient = rgb(env.ambient);
+    lighting.toSun = toSun;
+    lighting.sunColor = sunColor;
+    lighting.shadowMatrix = sampled.worldToMap;
+    lighting.shadowOffset = sampled.offset;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sampled.texture);
-    glUniform1i(litU.shadowMap, 0);
-    glUniform1i(litU.texture, 1);
-    std::array<glm::vec4, shaders::maxLocalLights> positions{}, colors{}, directions{};
+    lighting.localCount = frame.localCount;
     for (int i = 0; i < frame.localCount; ++i) {
       const Light& l = *frame.locals[static_cast<std::size_t>(i)];
       const auto k = static_cast<std::size_t>(i);
-      positions[k] = glm::vec4(l.object().position(), std::max(l.range, 0.001f));
-      colors[k] = glm::vec4(rgb(l.color) * l.intensity, 1);
+      lighting.localPosition[k] = glm::vec4(l.object().position(), std::max(l.range, 0.001f));
+      lighting.localColor[k] = glm::vec4(rgb(l.color) * l.intensity, 1);
       const float cosHalf = l.kind == Light::spot ? std::cos(glm::radians(l.spotAngle * 0.5f)) : -2.0f;
-      directions[k] = glm::vec4(l.object().forward(), cosHalf);
+      lighting.localDirection[k] = glm::vec4(l.object().forward(), cosHalf);
     }
-    glUniform1i(litU.localCount, frame.localCount);
-    glUniform4fv(litU.localPosition, shaders::maxLocalLights, glm::value_ptr(positions[0]));
-    glUniform4fv(litU.localColor, shaders::maxLocalLights, glm::value_ptr(colors[0]));
-    glUniform4fv(litU.localDirection, shaders::maxLocalLights, glm::value_ptr(directions[0]));
-    glUniform3fv(litU.cameraPosition, 1, glm::value_ptr(eye));
-    glUniform3fv(litU.fogColor, 1, glm::value_ptr(rgb(env.fogColor)));
-    glUniform1f(litU.fogDensity, env.fogDensity);
+    lighting.cameraPosition = eye;
+    lighting.fogColor = rgb(env.fogColor);
+    lighting.fogDensity = env.fogDensity;
 
     const Frustum frustum(viewProjection);
     alone.clear();
@@ -697,12 +757,12 @@ struct Renderer::Impl {
       const Surface& surface = item.surface;
       if (item.mesh->batched) {
         batches.add(item.mesh->source, item.model, surface.texture, surface.textureTransform, surface.color,
-                    surface.emission);
+                    surface.emission, shadowLookupOf(item, toSun));
         continue;
       }
       alone.push_back(&item);
     }
-    stats.vertices = drawView(litU, batches, batchBuffers, alone);
+    stats.vertices = drawView(stats.mainPass, pass, batches, batchBuffers, alone);
 
     if (scaled) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.fbo);
@@ -719,6 +779,8 @@ struct Renderer::Impl {
     drawInterface(scene, Vec2(outWidth, outHeight));
   }
 
+  // The interface in runs of one kind of pixel, each drawn by the program
+  // for it: plain colour, font coverage or an image.
   void drawInterface(Scene& scene, Vec2 size) {
     uiList.clear();
     buildInterface(scene, size, font, uiList, shownViews);
@@ -730,12 +792,6 @@ struct Renderer::Impl {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(ui);
-    glUniform2f(uiScreenSize, size.x, size.y);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture);
-    glUniform1i(uiAtlas, 0);
-    glUniform1i(uiImage, 1);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     const std::size_t bytes = uiList.vertices.size() * sizeof(UiVertex);
@@ -743,24 +799,30 @@ struct Renderer::Impl {
     // A fresh store each frame, so the driver need not wait for last frame's draw.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), uiList.vertices.data());
-    glActiveTexture(GL_TEXTURE1);
-    if (uiList.batches.empty() || uiList.batches.front().first > 0) {
-      glBindTexture(GL_TEXTURE_2D, whiteTexture);
-      const std::size_t end = uiList.batches.empty() ? uiList.vertices.size() : uiList.batches.front().first;
-      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(end));
-    }
-    for (std::size_t i = 0; i < uiList.batches.size(); ++i) {
-      const UiBatch& batch = uiList.batches[i];
-      GLuint texture = 0;
-      if (batch.view)
-        texture = pictureTexture(batch.view);
-      else if (batch.texture)
-        texture = textures.textureFor(*batch.texture, log);
-      glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture);
-      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
-                   static_cast<GLsizei>(uiList.batchEnd(i) - batch.first));
-    }
     glActiveTexture(GL_TEXTURE0);
+    uiList.collectRuns(uiRuns);
+    std::array<bool, 3> prepared{};
+    for (const UiRun& run : uiRuns) {
+      const InterfaceProgram& ui = interfacePrograms[static_cast<std::size_t>(run.mode)];
+      useProgram(stats.interfacePass, ui.program);
+      if (!prepared[static_cast<std::size_t>(run.mode)]) {
+        glUniform2f(ui.screenSize, size.x, size.y);
+        glUniform1i(ui.image, 0);
+        prepared[static_cast<std::size_t>(run.mode)] = true;
+      }
+      if (run.mode == UiVertex::fontCoverage) {
+        glBindTexture(GL_TEXTURE_2D, atlasTexture);
+      } else if (run.mode == UiVertex::image) {
+        const UiBatch& batch = uiList.batches[run.batch];
+        GLuint texture = 0;
+        if (batch.view)
+          texture = pictureTexture(batch.view);
+        else if (batch.texture)
+          texture = textures.textureFor(*batch.texture, log);
+        glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture);
+      }
+      drawArrays(stats.interfacePass, run.first, run.count);
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

@@ -35,16 +35,29 @@ struct RendererSettings {
   std::filesystem::path contentDir{};
 };
 
+// What one pass of a frame asked the driver for: draw calls, the triangles
+// they held and the times the program in use changed.
+struct PassCounts {
+  int draws = 0;
+  int triangles = 0;
+  int programSwitches = 0;
+};
+
 // What the last frame drew.
 struct RenderStats {
-  int drawn = 0;          // scene meshes drawn in the main pass
-  int culled = 0;         // scene meshes left out as outside the view
-  int shadowCasters = 0;  // meshes drawn into the shadow map
-  int vertices = 0;       // scene vertices of the main pass
+  int drawn = 0;                // scene meshes drawn in the main pass
+  int culled = 0;               // scene meshes left out as outside the view
+  int shadowCasters = 0;        // meshes in the sun's shadow box
+  bool shadowMapDrawn = false;  // the sun's map was drawn (else an earlier one still served)
+  int vertices = 0;             // scene vertices of the main pass
   int interfaceVertices = 0;
-  int pictures = 0;       // top-down pictures finished this frame (TopDownView)
-  int picturePasses = 0;  // passes drawing them: whole, or their small or large meshes
-  int pictureMeshes = 0;  // meshes drawn in those passes
+  int pictures = 0;          // top-down pictures finished this frame (TopDownView)
+  int picturePasses = 0;     // passes drawing them: whole, or their small or large meshes
+  int pictureMeshes = 0;     // meshes drawn in those passes
+  PassCounts shadowPass;     // the sun's map
+  PassCounts picturePass;    // the top-down pictures
+  PassCounts mainPass;       // the scene through the camera
+  PassCounts interfacePass;  // the interface over it
 };
 
 struct RenderError : std::runtime_error {

@@ -38,6 +38,16 @@ struct UiBatch {
   }
 };
 
+// Whole triangles in draw order that one program draws with one texture:
+// all of one mode, and for images all within one batch (`batch` indexes
+// UiDrawList::batches; it is only meaningful for images).
+struct UiRun {
+  std::size_t first = 0;
+  std::size_t count = 0;
+  UiVertex::Mode mode = UiVertex::plain;
+  std::size_t batch = 0;
+};
+
 // The drawing order of a canvas: by sort order, then by place in the scene.
 struct UiCanvasOrder {
   const Canvas* canvas = nullptr;
@@ -65,6 +75,27 @@ struct UiDrawList {
   // Vertices of batch i: [first, end).
   std::size_t batchEnd(std::size_t i) const {
     return i + 1 < batches.size() ? batches[i + 1].first : vertices.size();
+  }
+  // The list as runs to draw in order (`runs` is cleared first); a
+  // triangle's mode is its first corner's. Corners before the first batch
+  // that sample an image have none to sample and run as plain colour.
+  void collectRuns(std::vector<UiRun>& runs) const {
+    runs.clear();
+    std::size_t batch = 0;
+    const std::size_t firstBatched = batches.empty() ? vertices.size() : batches.front().first;
+    for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
+      while (batch + 1 < batches.size() && batches[batch + 1].first <= i) ++batch;
+      auto mode = static_cast<UiVertex::Mode>(static_cast<int>(vertices[i].textured));
+      if (mode == UiVertex::image && i < firstBatched) mode = UiVertex::plain;
+      if (!runs.empty()) {
+        UiRun& last = runs.back();
+        if (last.mode == mode && (mode != UiVertex::image || last.batch == batch)) {
+          last.count += 3;
+          continue;
+        }
+      }
+      runs.push_back({i, 3, mode, batch});
+    }
   }
 
  private:

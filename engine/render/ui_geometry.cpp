@@ -206,7 +206,62 @@ struct Builder {
     }
   }
 
+  // A disc or a ring filling the box, as triangles with edges that fade
+  // over kRoundEdge pixels instead of a textured quad: only the pixels the
+  // shape covers are drawn, and none reads a texture (unless the image has
+  // one, which it then samples across its box).
+  void round(const Image& image, const PixelRect& box, Color color) {
+    const Vec2 half = box.size * 0.5f;
+    const Vec2 centre = box.min + half;
+    const float radius = std::max(half.x, half.y);
+    const int segments = std::clamp(
+        static_cast<int>(std::lround(2 * std::numbers::pi_v<float> * radius / kRoundSegmentLength)), 12, 64);
+    const float step = 2 * std::numbers::pi_v<float> / static_cast<float>(segments);
+    const float edge = kRoundEdge * 0.5f;
+    const bool isRing = image.shape() == Image::ring;
+    const Vec2 bandInside = half * (1 - kRingBand);
+    Color clear = color;
+    clear.a = 0;
+    Color inside = color;
+    if (isRing) inside.a *= kRingInside;
+    // The k-th point clockwise from the top of the ellipse with half axes
+    // `axes`, moved out by `by` pixels.
+    const auto point = [&](int k, Vec2 axes, float by) {
+      const float angle = step * static_cast<float>(k % segments);
+      return centre + Vec2(std::sin(angle), -std::cos(angle)) * glm::max(axes + by, Vec2(0));
+    };
+    // The band from one outline to another, each with its colour.
+    const auto ribbon = [&](int k, Vec2 innerAxes, float innerBy, Color innerColor, Vec2 outerAxes,
+                            float outerBy, Color outerColor) {
+      const Vec2 a = point(k, innerAxes, innerBy), b = point(k + 1, innerAxes, innerBy);
+      const Vec2 c = point(k, outerAxes, outerBy), d = point(k + 1, outerAxes, outerBy);
+      vertex(a, innerColor);
+      vertex(c, outerColor);
+      vertex(d, outerColor);
+      vertex(a, innerColor);
+      vertex(d, outerColor);
+      vertex(b, innerColor);
+    };
+    const Vec2 fillAxes = isRing ? bandInside : half;
+    for (int k = 0; k < segments; ++k) {
+      // The inside up to where its edge fades in, then (a ring) the fade to
+      // the band and the band itself, then the fade out at the rim.
+      vertex(centre, inside);
+      vertex(point(k, fillAxes, -edge), inside);
+      vertex(point(k + 1, fillAxes, -edge), inside);
+      if (isRing) {
+        ribbon(k, bandInside, -edge, inside, bandInside, edge, color);
+        ribbon(k, bandInside, edge, color, half, -edge, color);
+      }
+      ribbon(k, half, -edge, color, half, edge, clear);
+    }
+  }
+
   void imageShape(const Image& image, const PixelRect& box, Color color) {
+    if (image.shape() == Image::disc || image.shape() == Image::ring) {
+      round(image, box, color);
+      return;
+    }
     const float fill = image.fillAmount();
     const Vec2 min = box.min;
     const Vec2 max = box.min + box.size;

@@ -44,6 +44,9 @@ struct ShownView {
 //   whole inside the border; a mark off the map is drawn
 //   at the edge towards it when it keeps to the edge, else left out. Before
 //   a picture is drawn the image shows its own look, with the marks.
+//   A round image (Image::disc, Image::ring) is a disc or ring inside its
+//   rect (an ellipse in a rect that is not square) drawn as triangles whose
+//   edges fade out over kRoundEdge pixels, whatever its fill amount.
 // - a Slider: a track across the middle of its rect, filled up to its value,
 //   and a knob at the value.
 // - a Text: its glyphs, when a font is given (skipped otherwise).
@@ -54,6 +57,15 @@ struct ShownView {
 // its canvas list have grown, building costs no allocation.
 void buildInterface(const Scene& scene, Vec2 screenSize, const Font* font, UiDrawList& out,
                     std::span<const ShownView> views = {});
+
+// Round images: the width of their fading edges and the length of a
+// segment of their outline, in screen pixels (at most 64 segments, at least
+// 12); a ring's band as a share of its radius, and how opaque its inside is
+// against the band.
+inline constexpr float kRoundEdge = 1.5f;
+inline constexpr float kRoundSegmentLength = 8;
+inline constexpr float kRingBand = 0.14f;
+inline constexpr float kRingInside = 0.35f;
 
 // How much a held-down button darkens its image (each of r, g, b is scaled).
 inline constexpr float kPressedShade = 0.7f;

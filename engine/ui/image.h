@@ -8,10 +8,13 @@
 namespace engine {
 
 // A rectangle filled with a colour or a texture, optionally only partly
-// filled (progress bars, gauges).
+// filled (progress bars, gauges), or a round shape inside its rectangle: a
+// disc, or a ring (the base of an on-screen stick: a band at the edge
+// around a faint inside).
 class Image : public Visual {
  public:
   enum FillMethod : std::int32_t { none = 0, horizontal = 1, vertical = 2, radial = 3 };
+  enum Shape : std::int32_t { box = 0, disc = 1, ring = 2 };
 
   Image() : Visual(true) {}
 
@@ -20,6 +23,9 @@ class Image : public Visual {
   void setFillAmount(float amount);
   std::int32_t fillMethod() const { return fillMethod_; }
   void setFillMethod(std::int32_t method) { fillMethod_ = method; }
+  // A round shape is drawn whole, whatever its fill; other numbers draw the box.
+  std::int32_t shape() const { return shape_; }
+  void setShape(std::int32_t shape) { shape_ = shape; }
   // Empty: a plain colour.
   const std::string& texture() const { return texture_; }
   void setTexture(std::string texture) { texture_ = std::move(texture); }
@@ -29,6 +35,7 @@ class Image : public Visual {
 
   float fillAmount_ = 1;
   std::int32_t fillMethod_ = none;
+  std::int32_t shape_ = box;
   std::string texture_;
 };
 

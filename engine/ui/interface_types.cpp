@@ -48,6 +48,7 @@ void registerInterfaceTypes(Registry& registry) {
       .field("color", &Visual::color_)
       .field("fillAmount", &Image::fillAmount_)
       .field("fillMethod", &Image::fillMethod_)
+      .field("shape", &Image::shape_)
       .field("texture", &Image::texture_)
       .field("raycastTarget", &Visual::raycastTarget_)
       .operation("SetFillAmount", &Image::setFillAmount);

@@ -14,12 +14,6 @@
 
 namespace engine {
 
-namespace {
-
-constexpr float fontBakeHeight = 64;
-
-}  // namespace
-
 // The player hears from where the scene is seen: the camera the renderer
 // has just drawn through (it runs first, so the scene is walked once).
 class WindowPresenter::CameraListener : public FrameSystem {
@@ -48,7 +42,7 @@ WindowPresenter::WindowPresenter(Log& log, Settings settings) : log_(log) {
   renderer_ = std::make_unique<Renderer>(render);
   renderer_->setOutputSize(window_->pixelSize());
   std::string error;
-  if (auto font = Font::load(Font::defaultPath(), fontBakeHeight, error)) {
+  if (auto font = Font::load(Font::defaultPath(), Font::interfaceBakeHeight, error)) {
     font_ = std::make_unique<Font>(std::move(*font));
     renderer_->setFont(font_.get());
   } else {

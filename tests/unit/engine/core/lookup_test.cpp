@@ -95,6 +95,19 @@ TEST_F(LookupTest, SceneFindFirstGoesInSceneOrder) {
   EXPECT_EQ(scene.findFirst<Dial>(), nullptr);
 }
 
+// Depth first: a parent before its children, siblings in order, a
+// subtree before the next sibling of its root; inactive objects have a place too.
+TEST_F(LookupTest, ComesBeforeFollowsSceneOrder) {
+  const std::vector<Object*> order{&yard, &crane, &shed, &truck, &dozer, &depot};
+  for (std::size_t i = 0; i < order.size(); ++i)
+    for (std::size_t j = 0; j < order.size(); ++j)
+      EXPECT_EQ(scene.comesBefore(*order[i], *order[j]), i < j)
+          << order[i]->path() << " " << order[j]->path();
+  truck.setParent(&depot);
+  EXPECT_TRUE(scene.comesBefore(dozer, truck));
+  EXPECT_TRUE(scene.comesBefore(depot, truck));
+}
+
 TEST_F(LookupTest, FindByTagSkipsInactiveObjects) {
   EXPECT_EQ(scene.findByTag("Machine"), &dozer);
   EXPECT_THAT(scene.findAllByTag("Machine"), ElementsAre(&dozer, &depot));

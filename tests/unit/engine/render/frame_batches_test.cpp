@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -56,6 +58,44 @@ TEST(FrameBatches, ClearStartsAnEmptyFrame) {
   ASSERT_FALSE(batches.batches().empty());
   EXPECT_EQ(batches.batches()[0].texture, 5u);
   EXPECT_EQ(batches.batches()[0].indices, box.indices);
+}
+
+// A mesh's triangles go to the shadow look-up's list or the other: all,
+// none, or those with a corner facing the sun (the box's top alone under a
+// sun overhead; its sides, edge-on to the sun, get no sunlight either).
+TEST(FrameBatches, SplitsTrianglesByTheirNeedOfTheShadowLookUp) {
+  const MeshData box = makeBoxMesh();
+  const std::size_t triangles = box.indices.size() / 3;
+  const glm::mat4 upsideDown = glm::rotate(glm::mat4(1), glm::radians(180.0f), Vec3(1, 0, 0));
+  struct Case {
+    const char* name;
+    ShadowLookup lookup;
+    glm::mat4 model;
+    std::size_t shadowed;  // triangles
+  };
+  const Case cases[] = {
+      {"all", {}, glm::mat4(1), triangles},
+      {"none", {ShadowLookup::none}, glm::mat4(1), 0},
+      {"sun overhead", {ShadowLookup::facingSun, Vec3(0, 1, 0)}, glm::mat4(1), 2},
+      {"sun overhead, the box turned over", {ShadowLookup::facingSun, Vec3(0, 1, 0)}, upsideDown, 2},
+      {"low sun from a corner", {ShadowLookup::facingSun, glm::normalize(Vec3(1, 0.2f, 1))}, glm::mat4(1), 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrameBatches batches;
+    batches.add(box, c.model, 0, {1, 1, 0, 0}, Vec3(1), Vec3(0), c.lookup);
+    const FrameBatches::Batch& batch = batches.batches().at(0);
+    EXPECT_EQ(batch.indices.size(), 3 * c.shadowed);
+    EXPECT_EQ(batch.indices.size() + batch.unshadowedIndices.size(), box.indices.size());
+    for (std::size_t i = 0; i < batch.indices.size(); ++i)  // the sunlit corners' triangles
+      if (c.lookup.kind == ShadowLookup::facingSun && i % 3 == 0) {
+        const float facing =
+            std::max({glm::dot(batch.vertices[batch.indices[i]].normal, c.lookup.toSun),
+                      glm::dot(batch.vertices[batch.indices[i + 1]].normal, c.lookup.toSun),
+                      glm::dot(batch.vertices[batch.indices[i + 2]].normal, c.lookup.toSun)});
+        EXPECT_GT(facing, 0);
+      }
+  }
 }
 
 }  // namespace

@@ -178,5 +178,46 @@ TEST(MainCamera, IsTheFirstActiveMainCameraElseTheFirstActiveOne) {
   EXPECT_EQ(mainCamera(scene), &side);
 }
 
+// The rule holds through what changes the cameras' order and activity
+// without walking the scene: scene order, not the order cameras became
+// active; nesting; moving, showing, hiding and destroying objects; isMain
+// changed on a live camera; cameras already there when the scene starts.
+TEST(MainCamera, FollowsTheSceneAsItChanges) {
+  Registry registry;
+  Time time;
+  Log log;
+  Scene scene{Scene::Context{&registry, &time, &log, nullptr}};
+  Object& rig = scene.createObject("Rig");
+  Object& first = scene.createObject("First", &rig);
+  Object& second = scene.createObject("Second");
+  Camera& late = second.addComponent<Camera>();
+  EXPECT_EQ(mainCamera(scene), nullptr) << "a scene not yet live has no active cameras";
+  scene.start();
+  EXPECT_EQ(mainCamera(scene), &late);
+  Camera& early = first.addComponent<Camera>();  // active after `late`, but earlier in the scene
+  EXPECT_EQ(mainCamera(scene), &early);
+  early.isMain = false;
+  EXPECT_EQ(mainCamera(scene), &late);
+  early.isMain = true;
+  first.setParent(&second);  // now under Second, after it
+  EXPECT_EQ(mainCamera(scene), &late);
+  late.isMain = false;
+  EXPECT_EQ(mainCamera(scene), &early);
+  second.setActive(false);
+  EXPECT_EQ(mainCamera(scene), nullptr);
+  second.setActive(true);
+  EXPECT_EQ(mainCamera(scene), &early);
+  first.destroy();
+  scene.flushDestroys();
+  EXPECT_EQ(mainCamera(scene), &late);
+  Camera& sameObject = second.addComponent<Camera>();
+  sameObject.isMain = false;
+  EXPECT_EQ(mainCamera(scene), &late) << "cameras on one object in the order they were added";
+  late.destroy();
+  scene.flushDestroys();
+  EXPECT_EQ(mainCamera(scene), &sameObject);
+  ASSERT_EQ(scene.activeCameras().size(), 1u);
+}
+
 }  // namespace
 }  // namespace engine

@@ -82,6 +82,86 @@ TEST_F(RendererTest, ShadowsFollowTheirCastersAFrameLate) {
   EXPECT_TRUE(shaded(second));
 }
 
+// A still scene draws the sun's map once and samples it from then on;
+// anything that changes what the map shows (a caster's pose by any amount,
+// a caster gone or come, the view moving the shadow box, the sun turning)
+// draws it again, and the shadow follows a frame late as it does when every
+// frame draws its map.
+TEST_F(RendererTest, TheSunMapIsDrawnAgainOnlyWhenWhatItShowsChanges) {
+  struct Scene3 {
+    Object* eye;
+    Object* sun;
+    Object* box;
+    Object* spare;  // a second box 4 m aside, inactive until a case shows it
+  };
+  struct Case {
+    const char* name;
+    void (*change)(Scene3&);
+    bool redrawn;
+    bool shadedUnder, shadedAside;  // the ground under the box's first place and 4 m aside
+  };
+  const Case cases[] = {
+      {"nothing", [](Scene3&) {}, false, true, false},
+      {"the caster moves a millimetre",
+       [](Scene3& s) {
+         s.box->setPosition({0.001f, 3, 12});
+       },
+       true, true, false},
+      {"the caster moves aside",
+       [](Scene3& s) {
+         s.box->setPosition({4, 3, 12});
+       },
+       true, false, true},
+      {"the caster turns",
+       [](Scene3& s) {
+         s.box->setEuler({0, 45, 0});
+       },
+       true, true, false},
+      {"the caster goes", [](Scene3& s) { s.box->setActive(false); }, true, false, false},
+      {"a caster comes", [](Scene3& s) { s.spare->setActive(true); }, true, true, true},
+      {"the view moves",
+       [](Scene3& s) {
+         s.eye->setPosition({0.5f, 6, 0});
+       },
+       true, true, false},
+      {"the sun turns",
+       [](Scene3& s) {
+         s.sun->setEuler({85, 0, 0});
+       },
+       true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene3 s{&camera({0, 6, 0}, {25, 0, 0}), nullptr, nullptr, nullptr};
+    plainLighting(kSky, {0.2f, 0.2f, 0.2f, 1});
+    s.sun = scene.findByPath("/Sun");
+    mesh(MeshRenderer::plane, {0, 0, 0}, {400, 1, 400}, kGrass);
+    s.box = &mesh(MeshRenderer::box, {0, 3, 12}, {2, 2, 2}, {1, 1, 1, 1}).object();
+    s.spare = &mesh(MeshRenderer::box, {4, 3, 12}, {2, 2, 2}, {1, 1, 1, 1}).object();
+    s.spare->setActive(false);
+    Renderer renderer;
+    draw(renderer);
+    EXPECT_TRUE(renderer.stats().shadowMapDrawn) << "the first frame has no map to sample";
+    draw(renderer);
+    EXPECT_FALSE(renderer.stats().shadowMapDrawn) << "a still scene samples the map it has";
+    c.change(s);
+    draw(renderer);
+    EXPECT_EQ(renderer.stats().shadowMapDrawn, c.redrawn);
+    draw(renderer);
+    EXPECT_FALSE(renderer.stats().shadowMapDrawn);
+    const Camera& cam = *s.eye->find<Camera>();
+    const auto shaded = [&](Vec3 ground) {
+      Vec2 at{0};
+      EXPECT_TRUE(cam.worldToScreen(ground, Vec2(kWidth, kHeight), at));
+      return pixelAt(static_cast<int>(at.x), static_cast<int>(at.y))[1] < 80;
+    };
+    EXPECT_EQ(shaded({0, 0, 12}), c.shadedUnder);
+    EXPECT_EQ(shaded({4, 0, 12}), c.shadedAside);
+    for (Object* root : scene.roots()) root->destroy();
+    scene.flushDestroys();
+  }
+}
+
 // Objects with colliders and wheels but no mesh still show: a machine's box
 // in its tag's colour, wheels dark, a height field as brownish ground; a
 // MeshRenderer on the object takes over from its collider.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -235,6 +236,74 @@ TEST(UiGeometry, TexturedImagesSampleAcrossTheirRectInBatches) {
   for (std::size_t i = 12; i < 18; ++i) widest = std::max(widest, list.vertices[i].uv.x);
   EXPECT_FLOAT_EQ(widest, 0.5f);
   for (std::size_t i = 18; i < 24; ++i) EXPECT_EQ(list.vertices[i].textured, UiVertex::plain);
+}
+
+// A round image is triangles inside its rect instead of a quad: a disc, or
+// a ring whose band at the rim is opaque around a faint inside, each with an
+// edge that fades out over kRoundEdge pixels; its fill amount does not cut
+// it, and it reads a texture only when it has one.
+TEST(UiGeometry, RoundImagesAreTrianglesFadingAtTheirEdge) {
+  struct Case {
+    const char* name;
+    std::int32_t shape;
+    float size;  // screen pixels across
+    float insideAlpha;
+  };
+  const float alpha = 0.8f;
+  const Case cases[] = {
+      {"a disc", Image::disc, 240, alpha},
+      {"a small disc", Image::disc, 12, alpha},
+      {"a ring", Image::ring, 240, alpha * kRingInside},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    // Screen x 100 .. 100 + size, y 100 .. 100 + size.
+    Image& image =
+        world.image(world.canvas(), {100, 980 - c.size}, {c.size, c.size}, {0.9f, 0.9f, 0.9f, alpha});
+    image.setShape(c.shape);
+    image.setFillAmount(0.3f);
+    image.setFillMethod(Image::radial);
+    const UiDrawList list = world.build();
+    const float radius = c.size / 2, edge = kRoundEdge / 2;
+    const Vec2 centre(100 + radius);
+    const Coverage shape = cover(list.vertices);
+    expectBounds(shape.bounds, Vec2(100 - edge), Vec2(100 + c.size + edge), 0.01f);
+    const float area = std::numbers::pi_v<float> * (radius + edge) * (radius + edge);
+    EXPECT_NEAR(shape.area, area, area * 0.05f) << "the whole round shape, not a part";
+    EXPECT_LE(list.vertices.size(), 64u * 21) << "at most 64 segments";
+    EXPECT_GE(list.vertices.size(), 12u * 3) << "at least 12 segments";
+    bool sawCentre = false;
+    for (const UiVertex& v : list.vertices) {
+      EXPECT_EQ(v.textured, UiVertex::plain);
+      const float from = glm::length(v.position - centre);
+      if (from > radius + 0.01f) {
+        EXPECT_EQ(v.color.a, 0) << "the edge fades out to nothing";
+      }
+      if (from < 0.01f) {
+        EXPECT_FLOAT_EQ(v.color.a, c.insideAlpha);
+        sawCentre = true;
+      }
+      if (c.shape == Image::ring && from > radius * (1 - kRingBand) + edge + 0.01f &&
+          from < radius - edge - 0.01f) {
+        EXPECT_FLOAT_EQ(v.color.a, alpha) << "the band is opaque";
+      }
+    }
+    EXPECT_TRUE(sawCentre);
+  }
+
+  // With a texture, each corner samples it where it lies in the rect.
+  World world;
+  Image& image = world.image(world.canvas(), {0, 880}, {200, 200});  // screen 0..200, 0..200
+  image.setShape(Image::disc);
+  image.setTexture("textures/disc.png");
+  const UiDrawList list = world.build();
+  ASSERT_EQ(list.batches.size(), 1u);
+  ASSERT_FALSE(list.vertices.empty());
+  for (const UiVertex& v : list.vertices) {
+    EXPECT_EQ(v.textured, UiVertex::image);
+    EXPECT_EQ(v.uv, v.position / 200.0f);
+  }
 }
 
 TEST(UiGeometry, HiddenEmptyAndTransparentThingsDrawNothing) {
