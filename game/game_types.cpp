@@ -15,6 +15,8 @@
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/openscene.h"
 #include "game/missions/missions_types.h"
+#include "game/player/play_sound_on_use.h"
+#include "game/player/step_sound.h"
 #include "game/player/walk_stick_input.h"
 #include "game/save/player_prefs_save.h"
 #include "game/save/save_object_location_data.h"
@@ -90,6 +92,17 @@ void registerPlayer(engine::Registry& registry) {
   registry.add<WalkStickInput>("WalkStickInput")
       .field("stick", &WalkStickInput::stick)
       .field("character", &WalkStickInput::character);
+  registry.add<StepSound>("StepSound")
+      .field("distanceBetweenSteps", &StepSound::distanceBetweenSteps)
+      .field("pitchRandomness", &StepSound::pitchRandomness)
+      .field("stepSound", &StepSound::stepSound)
+      .field("lastPosition", &StepSound::lastPosition)
+      .field("source", &StepSound::source)
+      .operation("PlayStepSound", &StepSound::PlayStepSound);
+  registry.add<PlaySoundOnUse>("PlaySoundOnUse")
+      .field("clip", &PlaySoundOnUse::clip)
+      .field("volume", &PlaySoundOnUse::volume)
+      .operation("PlayClip", &PlaySoundOnUse::PlayClip);
 }
 
 }  // namespace

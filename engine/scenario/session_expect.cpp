@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/component.h"
+#include "engine/core/json_text.h"
 #include "engine/core/object.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/presenter.h"
@@ -15,6 +16,35 @@
 namespace engine::scenario {
 
 using nlohmann::json;
+
+namespace {
+
+bool isNumberList(const json& value) {
+  if (!value.is_array() || value.empty()) return false;
+  for (const json& item : value)
+    if (!item.is_number()) return false;
+  return true;
+}
+
+// The expected list of a vector or colour, as many numbers as the field holds.
+json parseNumberList(const std::string& text, std::size_t count) {
+  json list;
+  try {
+    list = parseJsonText(text);
+  } catch (const DecodeError&) {
+  }
+  if (!isNumberList(list) || list.size() != count)
+    throw BrokenCommand(fmt::format("the value is a list of {} numbers like [1,2,3], not {}", count, text));
+  return list;
+}
+
+bool numbersNear(const json& found, const json& want, float tolerance) {
+  for (std::size_t i = 0; i < found.size(); ++i)
+    if (!(std::abs(found[i].get<double>() - want[i].get<double>()) <= tolerance)) return false;
+  return true;
+}
+
+}  // namespace
 
 void Session::withStore(const std::function<void(PreferenceStore&)>& fn) {
   if (app_) return fn(app_->prefs());
@@ -101,6 +131,11 @@ void Session::expectField(const Words& w) {
   }
   if (plain.is_boolean()) return check(plain.get<bool>() == parseBool(want), want, found);
   if (plain.is_string()) return check(plain.get<std::string>() == want, json(want).dump(), found);
+  if (isNumberList(plain)) {
+    // A vector or colour: element by element within the tolerance.
+    const float tolerance = w.size() == 6 ? parseFloat(w[5], "the tolerance") : 1e-4f;
+    return check(numbersNear(plain, parseNumberList(want, plain.size()), tolerance), want, found);
+  }
   check(plain.dump() == want, want, found);
 }
 
