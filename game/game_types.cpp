@@ -15,7 +15,11 @@
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/openscene.h"
 #include "game/missions/missions_types.h"
+#include "game/player/highlight.h"
+#include "game/player/item.h"
+#include "game/player/pickable_body.h"
 #include "game/player/play_sound_on_use.h"
+#include "game/player/player_pickup.h"
 #include "game/player/step_sound.h"
 #include "game/player/walk_stick_input.h"
 #include "game/save/player_prefs_save.h"
@@ -99,6 +103,26 @@ void registerPlayer(engine::Registry& registry) {
       .field("lastPosition", &StepSound::lastPosition)
       .field("source", &StepSound::source)
       .operation("PlayStepSound", &StepSound::PlayStepSound);
+  registry.add<PlayerPickup>("PlayerPickup")
+      .field("pickableLayerMask", &PlayerPickup::pickableLayerMask)
+      .field("playerCameraTransform", &PlayerPickup::playerCameraTransform)
+      .field("pickUpUI", &PlayerPickup::pickUpUI)
+      .field("dropUI", &PlayerPickup::dropUI)
+      .field("hitRange", &PlayerPickup::hitRange)
+      .field("pickUpParent", &PlayerPickup::pickUpParent)
+      .field("inHandItem", &PlayerPickup::inHandItem)
+      .field("pickUpSource", &PlayerPickup::pickUpSource)
+      .operation("PickUp", &PlayerPickup::PickUp)
+      .operation("Drop", &PlayerPickup::Drop)
+      .operation("AddHealth", &PlayerPickup::AddHealth);
+  registry.add<Highlight>("Highlight")
+      .field("renderers", &Highlight::renderers)
+      .field("color", &Highlight::color)
+      .operation("ToggleHighlight", &Highlight::ToggleHighlight);
+  registry.add<Item>("Item").field("line", &Item::line).operation("setLine", &Item::setLine);
+  registry.add<PickableItem>("PickableItem").field("KeepWorldPosition", &PickableItem::KeepWorldPosition);
+  registry.add<PickalbeObject>("PickalbeObject")
+      .field("KeepWorldPosition", &PickalbeObject::KeepWorldPosition);
   registry.add<PlaySoundOnUse>("PlaySoundOnUse")
       .field("clip", &PlaySoundOnUse::clip)
       .field("volume", &PlaySoundOnUse::volume)
