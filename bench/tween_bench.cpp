@@ -131,6 +131,10 @@ BENCHMARK(BM_ThousandTweensRestartingFrame)->Unit(benchmark::kMicrosecond);
 // Starting 1000 tweens into a pool with room for them, then stopping them all.
 void BM_StartThousandTweens(benchmark::State& state) {
   Board board(kTweens);
+  // Once, outside the count: the first start makes the player watch the
+  // scene (one entry in the scene's observer list).
+  board.player.playScale(*board.objects.front(), engine::Vec3(1));
+  board.player.stopAllOf(*board.objects.front());
   std::int64_t counted = 0;
   for (auto _ : state) {
     const std::int64_t before = counted::allocations.load();

@@ -22,6 +22,7 @@ engine::Quat unpackQuat(glm::vec4 v) { return {v.x, v.y, v.z, v.w}; }
 TweenPlayer::TweenPlayer(std::size_t capacity) {
   slots_.reserve(capacity);
   free_.reserve(capacity);
+  resizeLookup(slots_.capacity());
 }
 
 TweenPlayer::~TweenPlayer() {
@@ -69,8 +70,10 @@ TweenHandle TweenPlayer::playTint(engine::Visual& visual, engine::Color from, en
 TweenHandle TweenPlayer::start(Channel channel, engine::Object& object, engine::Visual* visual, glm::vec4 to,
                                const glm::vec4* from, TweenSettings&& settings) {
   watch(object.scene());
-  for (std::uint32_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i].live && sameTarget(slots_[i], channel, object, visual)) release(i);
+  const void* target = channel == Channel::Tint
+                           ? static_cast<const void*>(static_cast<engine::Component*>(visual))
+                           : static_cast<const void*>(&object);
+  if (const std::uint32_t old = find(target, channel); old != kNoSlot) release(old);
 
   std::uint32_t index = 0;
   if (!free_.empty()) {
@@ -79,8 +82,11 @@ TweenHandle TweenPlayer::start(Channel channel, engine::Object& object, engine::
   } else {
     index = static_cast<std::uint32_t>(slots_.size());
     slots_.emplace_back();  // the only allocation, once the reserve is used up
-    // A release never grows the free list: it can hold every slot.
-    if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
+    // A release never grows the free list, nor an insert the look-up.
+    if (free_.capacity() < slots_.capacity()) {
+      free_.reserve(slots_.capacity());
+      resizeLookup(slots_.capacity());
+    }
   }
   Slot& slot = slots_[index];
   slot.object = &object;
@@ -97,6 +103,7 @@ TweenHandle TweenPlayer::start(Channel channel, engine::Object& object, engine::
   slot.unscaled = settings.unscaled;
   slot.to = to;
   slot.done = std::move(settings.done);
+  insert(target, channel, index);
   if (from) {
     slot.from = *from;
     set(slot, slot.from);
@@ -113,13 +120,22 @@ bool TweenPlayer::stop(TweenHandle handle, TweenStop how) {
 }
 
 int TweenPlayer::stopAllOf(const engine::Object& object, TweenStop how) {
+  return releaseAllOf(object, how, true);
+}
+
+int TweenPlayer::releaseAllOf(const engine::Object& object, TweenStop how, bool withTints) {
+  if (running_ == 0) return 0;
   int stopped = 0;
-  for (std::uint32_t i = 0; i < slots_.size(); ++i) {
-    if (!slots_[i].live || slots_[i].object != &object) continue;
+  const auto end = [&](const void* target, Channel channel) {
+    const std::uint32_t i = find(target, channel);
+    if (i == kNoSlot) return;
     if (how == TweenStop::JumpToEnd) set(slots_[i], slots_[i].to);
     release(i);
     ++stopped;
-  }
+  };
+  for (Channel channel : {Channel::Scale, Channel::Position, Channel::Rotation}) end(&object, channel);
+  if (withTints)
+    for (const auto& component : object.components()) end(component.get(), Channel::Tint);
   return stopped;
 }
 
@@ -129,8 +145,12 @@ bool TweenPlayer::running(TweenHandle handle) const {
 }
 
 int TweenPlayer::countOf(const engine::Object& object) const {
-  return static_cast<int>(std::count_if(slots_.begin(), slots_.end(),
-                                        [&](const Slot& s) { return s.live && s.object == &object; }));
+  if (running_ == 0) return 0;
+  int count = 0;
+  for (Channel channel : {Channel::Scale, Channel::Position, Channel::Rotation})
+    count += find(&object, channel) != kNoSlot;
+  for (const auto& component : object.components()) count += find(component.get(), Channel::Tint) != kNoSlot;
+  return count;
 }
 
 void TweenPlayer::afterLateFrame(engine::Scene& scene) {
@@ -179,6 +199,7 @@ void TweenPlayer::watch(engine::Scene& scene) {
 
 void TweenPlayer::release(std::uint32_t index) {
   Slot& slot = slots_[index];
+  erase(targetOf(slot), slot.channel);
   slot.live = false;
   slot.object = nullptr;
   slot.visual = nullptr;
@@ -188,10 +209,61 @@ void TweenPlayer::release(std::uint32_t index) {
   --running_;
 }
 
-bool TweenPlayer::sameTarget(const Slot& slot, Channel channel, const engine::Object& object,
-                             const engine::Visual* visual) {
-  if (slot.channel != channel) return false;
-  return channel == Channel::Tint ? slot.visual == visual : slot.object == &object;
+const void* TweenPlayer::targetOf(const Slot& slot) {
+  if (slot.channel == Channel::Tint) return static_cast<const engine::Component*>(slot.visual);
+  return slot.object;
+}
+
+std::size_t TweenPlayer::homeOf(const void* target, Channel channel) const {
+  // Fibonacci hashing of the address with the channel folded in.
+  const auto key = reinterpret_cast<std::uintptr_t>(target) ^ static_cast<std::uintptr_t>(channel);
+  return static_cast<std::size_t>((static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> 32) &
+         (lookup_.size() - 1);
+}
+
+std::uint32_t TweenPlayer::find(const void* target, Channel channel) const {
+  const std::size_t mask = lookup_.size() - 1;
+  for (std::size_t i = homeOf(target, channel);; i = (i + 1) & mask) {
+    const Lookup& entry = lookup_[i];
+    if (!entry.target) return kNoSlot;
+    if (entry.target == target && entry.channel == channel) return entry.slot;
+  }
+}
+
+void TweenPlayer::insert(const void* target, Channel channel, std::uint32_t slot) {
+  const std::size_t mask = lookup_.size() - 1;
+  std::size_t i = homeOf(target, channel);
+  while (lookup_[i].target) i = (i + 1) & mask;
+  lookup_[i] = {target, channel, slot};
+}
+
+void TweenPlayer::erase(const void* target, Channel channel) {
+  const std::size_t mask = lookup_.size() - 1;
+  std::size_t hole = homeOf(target, channel);
+  while (lookup_[hole].target != target || lookup_[hole].channel != channel) {
+    if (!lookup_[hole].target) return;
+    hole = (hole + 1) & mask;
+  }
+  // Moves later entries of the run back into the hole, so no probe from their
+  // home stops short of them.
+  for (std::size_t next = (hole + 1) & mask; lookup_[next].target; next = (next + 1) & mask) {
+    const std::size_t home = homeOf(lookup_[next].target, lookup_[next].channel);
+    // The entry may fill the hole when its home is not cyclically in (hole, next].
+    const bool homeAfterHole = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+    if (homeAfterHole) continue;
+    lookup_[hole] = lookup_[next];
+    hole = next;
+  }
+  lookup_[hole] = {};
+}
+
+void TweenPlayer::resizeLookup(std::size_t capacity) {
+  std::size_t size = 16;
+  while (size < capacity * 2) size *= 2;
+  if (size <= lookup_.size()) return;
+  lookup_.assign(size, Lookup{});
+  for (std::uint32_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i].live) insert(targetOf(slots_[i]), slots_[i].channel, i);
 }
 
 void TweenPlayer::set(const Slot& slot, glm::vec4 value) {
@@ -233,16 +305,13 @@ glm::vec4 TweenPlayer::current(const Slot& slot) {
   return slot.to;
 }
 
-void TweenPlayer::objectRemoved(engine::Object& object) {
-  if (running_ == 0) return;
-  for (std::uint32_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i].live && slots_[i].object == &object) release(i);
-}
+// An object's Visuals are removed (and heard of) with it, so only its
+// transform values are left here.
+void TweenPlayer::objectRemoved(engine::Object& object) { releaseAllOf(object, TweenStop::Hold, false); }
 
 void TweenPlayer::componentRemoved(engine::Component& component) {
   if (running_ == 0) return;
-  for (std::uint32_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i].live && slots_[i].visual == &component) release(i);
+  if (const std::uint32_t i = find(&component, Channel::Tint); i != kNoSlot) release(i);
 }
 
 void TweenPlayer::sceneEnding(engine::Scene&) {

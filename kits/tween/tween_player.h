@@ -134,16 +134,33 @@ class TweenPlayer : public engine::FrameSystem, private engine::SceneObserver {
     std::function<void()> done;
   };
 
+  // Which slot drives a value: the target is the object, or the Visual for
+  // tints. Open addressing with linear probing, at most half full; it grows
+  // with the pool only.
+  struct Lookup {
+    const void* target = nullptr;  // nullptr: empty
+    Channel channel = Channel::Scale;
+    std::uint32_t slot = 0;
+  };
+  static constexpr std::uint32_t kNoSlot = ~0u;
+
   TweenHandle start(Channel channel, engine::Object& object, engine::Visual* visual, glm::vec4 to,
                     const glm::vec4* from, TweenSettings&& settings);
+  static const void* targetOf(const Slot& slot);
+  std::size_t homeOf(const void* target, Channel channel) const;
+  std::uint32_t find(const void* target, Channel channel) const;
+  void insert(const void* target, Channel channel, std::uint32_t slot);
+  void erase(const void* target, Channel channel);
+  void resizeLookup(std::size_t capacity);
+  // Ends the tween of every transform value of `object`, and of the tints of
+  // its Visuals when `withTints`; how many.
+  int releaseAllOf(const engine::Object& object, TweenStop how, bool withTints);
   void watch(engine::Scene& scene);
   void release(std::uint32_t index);
   // Sets the slot's value: `value` packed as from and to are.
   static void set(const Slot& slot, glm::vec4 value);
   static glm::vec4 interpolated(const Slot& slot, float share);
   static glm::vec4 current(const Slot& slot);
-  static bool sameTarget(const Slot& slot, Channel channel, const engine::Object& object,
-                         const engine::Visual* visual);
 
   void objectRemoved(engine::Object& object) override;
   void componentRemoved(engine::Component& component) override;
@@ -151,6 +168,7 @@ class TweenPlayer : public engine::FrameSystem, private engine::SceneObserver {
 
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;  // indices of released slots
+  std::vector<Lookup> lookup_;
   engine::Scene* watched_ = nullptr;
   std::uint64_t nextSerial_ = 1;
   int running_ = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -268,18 +270,26 @@ TEST_F(TweenTest, ATintEndsWithItsVisualWhileTheObjectsOtherTweensRunOn) {
   EXPECT_EQ(calls, 1);
 }
 
-TEST_F(TweenTest, ACallbackCanChainATweenOnTheSameValueWhichMovesFromTheNextStep) {
+// The callback's first tween reuses the slot just freed, its second takes a
+// new one further on: neither moves before the next step.
+TEST_F(TweenTest, TweensStartedByACallbackMoveFromTheNextStep) {
+  Object& other = scene.createObject("Other");
   TweenSettings out = linear(0.25f);
-  out.done = [&] { player.playScale(box, Vec3(0), counted(linear(0.25f))); };
+  out.done = [&] {
+    player.playScale(box, Vec3(0), counted(linear(0.25f)));
+    player.playPosition(other, Vec3(0), Vec3(4), counted(linear(0.25f)));
+  };
   player.playScale(box, Vec3(1), Vec3(2), out);
   frames(2);
   EXPECT_EQ(box.localScale(), Vec3(2));
-  EXPECT_EQ(player.runningCount(), 1);
+  EXPECT_EQ(other.localPosition(), Vec3(0));
+  EXPECT_EQ(player.runningCount(), 2);
   frames(1);
   EXPECT_FLOAT_EQ(box.localScale().x, 1);
+  EXPECT_FLOAT_EQ(other.localPosition().x, 2);
   frames(1);
   EXPECT_EQ(box.localScale(), Vec3(0));
-  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(calls, 2);
 }
 
 TEST_F(TweenTest, MoreTweensThanTheCapacityGrowThePool) {
@@ -295,6 +305,65 @@ TEST_F(TweenTest, MoreTweensThanTheCapacityGrowThePool) {
   }
   for (Object* o : objects) EXPECT_EQ(o->localScale(), Vec3(3));
   EXPECT_EQ(small.runningCount(), 0);
+}
+
+// Starts, replacements, stops and destroys in a mixed order across many
+// objects and a growing pool: the player must always agree with a plain
+// record of which values have a tween.
+TEST_F(TweenTest, ManyTargetsKeepTrackOfWhichValueHasWhichTween) {
+  TweenPlayer many(4);
+  constexpr int kObjects = 64;
+  std::vector<Object*> objects;
+  std::vector<Image*> images;
+  for (int i = 0; i < kObjects; ++i) {
+    objects.push_back(&scene.createObject("O" + std::to_string(i)));
+    images.push_back(&objects.back()->addComponent<Image>());
+  }
+  std::vector<std::array<TweenHandle, 4>> handles(kObjects);  // scale, position, rotation, tint
+  std::uint32_t seed = 12345;
+  const auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+  for (int step = 0; step < 4000; ++step) {
+    const auto o = static_cast<std::size_t>(next() % kObjects);
+    if (!objects[o]) continue;
+    const auto value = static_cast<std::size_t>(next() % 4);
+    const TweenSettings settings = linear(100);
+    switch (next() % 8) {
+      case 0:
+        EXPECT_EQ(many.stop(handles[o][value]), handles[o][value].valid());
+        handles[o][value] = {};
+        break;
+      case 1:
+        many.stopAllOf(*objects[o]);
+        handles[o] = {};
+        break;
+      case 2:
+        if (step % 5 != 0) break;
+        objects[o]->destroy();
+        scene.flushDestroys();
+        objects[o] = nullptr;
+        for (TweenHandle h : handles[o]) EXPECT_FALSE(many.running(h));
+        handles[o] = {};
+        continue;
+      default: {
+        const TweenHandle old = handles[o][value];
+        if (value == 0) handles[o][value] = many.playScale(*objects[o], Vec3(1), settings);
+        if (value == 1) handles[o][value] = many.playPosition(*objects[o], Vec3(1), settings);
+        if (value == 2) handles[o][value] = many.playRotation(*objects[o], Quat(1, 0, 0, 0), settings);
+        if (value == 3) handles[o][value] = many.playTint(*images[o], Color{}, settings);
+        EXPECT_FALSE(many.running(old));
+      }
+    }
+    int expected = 0;
+    for (TweenHandle h : handles[o]) {
+      EXPECT_EQ(many.running(h), h.valid());
+      expected += h.valid();
+    }
+    EXPECT_EQ(many.countOf(*objects[o]), expected) << "step " << step;
+  }
+  int total = 0;
+  for (const auto& four : handles)
+    for (TweenHandle h : four) total += h.valid();
+  EXPECT_EQ(many.runningCount(), total);
 }
 
 TEST_F(TweenTest, AnUnloadedSceneEndsEveryTweenQuietly) {
