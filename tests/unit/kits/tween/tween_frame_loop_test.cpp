@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "kits/tween/pop_in.h"
 #include "kits/tween/tween_player.h"
 #include "tests/unit/engine/runtime/app_fixture.h"
 
@@ -84,6 +86,31 @@ TEST_F(TweenFrameLoopTest, ASceneChangeEndsTheOldScenesTweensQuietly) {
   for (int i = 0; i < 6; ++i) app->runFrame();
   EXPECT_EQ(app->activeScene()->findByPath("/Gate")->localScale(), Vec3(2));
   EXPECT_EQ(done, 1);
+}
+
+TEST_F(TweenFrameLoopTest, APopInGrowsPastItsScaleAndSettlesEachTimeItIsShown) {
+  startApp();
+  Object& crane = *app->activeScene()->findByPath("/Crane");
+  crane.setLocalScale(Vec3(2));
+  auto& pop = crane.addComponent<kits::PopIn>();
+  EXPECT_EQ(crane.localScale(), Vec3(0)) << "hidden until it grows";
+  EXPECT_TRUE(pop.popping());
+  float largest = 0;
+  for (int i = 0; i < 20; ++i) {
+    app->runFrame();
+    largest = std::max(largest, crane.localScale().x);
+  }
+  EXPECT_GT(largest, 2.1f);
+  EXPECT_EQ(crane.localScale(), Vec3(2));
+  EXPECT_FALSE(pop.popping());
+
+  crane.setActive(false);
+  crane.setActive(true);
+  app->runFrame();
+  EXPECT_GT(crane.localScale().x, 0);
+  EXPECT_LT(crane.localScale().x, 2) << "shown again, it grows again";
+  crane.setActive(false);
+  EXPECT_EQ(crane.localScale(), Vec3(2)) << "hidden mid-way, it keeps its full scale";
 }
 
 }  // namespace
