@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -258,6 +259,28 @@ TEST_F(TweenTest, ADestroyedObjectEndsItsTweensQuietly) {
   EXPECT_EQ(player.runningCount(), 1);
   frames(8);
   EXPECT_EQ(calls, 1) << "only the box's tween called back";
+}
+
+// Destroys another object from its destroyed callback: that object goes in
+// the same end of frame, after the frame's tween step has run.
+class TakesAlong : public Component {
+ public:
+  Object* other = nullptr;
+
+ protected:
+  void onDestroyed() override { other->destroy(); }
+};
+
+TEST_F(TweenTest, AnObjectDestroyedAtTheEndOfTheFrameAfterTheTweenStepIsDroppedToo) {
+  Object& crate = scene.createObject("Crate");
+  box.addComponent<TakesAlong>().other = &crate;
+  const TweenHandle tween = player.playPosition(crate, Vec3(3), counted(linear(1)));
+  frames(1);
+  box.destroy();
+  scene.flushDestroys();
+  EXPECT_FALSE(player.running(tween));
+  frames(8);
+  EXPECT_EQ(calls, 0);
 }
 
 TEST_F(TweenTest, ATintEndsWithItsVisualWhileTheObjectsOtherTweensRunOn) {
