@@ -27,6 +27,9 @@ class Watcher : public SceneObserver {
 
 class SceneObserverTest : public SceneTest {
  protected:
+  // The watcher goes before the fixture's scene, which would tell it of its end.
+  ~SceneObserverTest() override { scene.removeObserver(watcher); }
+
   Watcher watcher{journal};
 };
 
