@@ -18,6 +18,20 @@ Scene::Scene(Context context, int buildIndex, std::string name)
 Scene::~Scene() {
   // No callbacks: sequences go first, their frames may refer to components.
   sequences_.stopAll();
+  notifyEnding();
+}
+
+void Scene::addObserver(SceneObserver& observer) {
+  if (std::find(observers_.begin(), observers_.end(), &observer) == observers_.end())
+    observers_.push_back(&observer);
+}
+
+void Scene::removeObserver(SceneObserver& observer) { std::erase(observers_, &observer); }
+
+void Scene::notifyEnding() {
+  std::vector<SceneObserver*> observers;
+  observers.swap(observers_);
+  for (SceneObserver* observer : observers) observer->sceneEnding(*this);
 }
 
 Object& Scene::createObject(std::string name, Object* parent) {
@@ -214,6 +228,7 @@ void Scene::detachFromHierarchy(Object& object) {
 }
 
 void Scene::forget(Component& c) {
+  for (std::size_t i = 0; i < observers_.size(); ++i) observers_[i]->componentRemoved(c);
   sequences_.stopOwnedBy(c);
   schedules_.cancelOwnedBy(c);
   std::erase(startQueue_, &c);
@@ -242,6 +257,8 @@ void Scene::destroyNow(Object& object) {
       c.destroyedCalled_ = true;
       forget(c);
     }
+  for (Object* o : subtree)
+    for (std::size_t i = 0; i < observers_.size(); ++i) observers_[i]->objectRemoved(*o);
   detachFromHierarchy(object);
 }
 
@@ -282,6 +299,7 @@ void Scene::unload() {
   }
   sequences_.stopAll();
   live_ = false;
+  notifyEnding();
 }
 
 }  // namespace engine

@@ -20,6 +20,21 @@ class Log;
 class PhysicsWorld;
 class Registry;
 
+// Told when things leave a scene, so services that keep pointers to objects
+// or components (outside the scene's own runners) can drop them before the
+// memory goes. Calls come while the object or component is still readable.
+class SceneObserver {
+ public:
+  virtual ~SceneObserver() = default;
+  // Once for every object of a destroyed subtree, after its destroyed callbacks.
+  virtual void objectRemoved(Object&) {}
+  // A component destroyed on its own or with its object.
+  virtual void componentRemoved(Component&) {}
+  // The scene unloads or is freed: every pointer into it is about to dangle.
+  // The observer is dropped afterwards and need not remove itself.
+  virtual void sceneEnding(Scene&) {}
+};
+
 // The objects of one loaded scene and their components. A scene is built
 // detached (no callbacks run), then goes live with start(): from then on the
 // engine's frame loop drives its components through the run* steps.
@@ -102,6 +117,10 @@ class Scene {
   // Destroyed callbacks for every object: the scene is being unloaded.
   void unload();
 
+  // Observers are told in the order they were added; adding one twice is a no-op.
+  void addObserver(SceneObserver& observer);
+  void removeObserver(SceneObserver& observer);
+
   SequenceRunner& sequences() { return sequences_; }
   ScheduleRunner& schedules() { return schedules_; }
   std::size_t objectCount() const { return objects_.size(); }
@@ -120,6 +139,7 @@ class Scene {
   void destroyNow(Object& object);
   void forget(Component& component);
   void detachFromHierarchy(Object& object);
+  void notifyEnding();
 
   Context context_;
   PhysicsWorld* physics_ = nullptr;
@@ -137,6 +157,7 @@ class Scene {
   SequenceRunner sequences_;
   ScheduleRunner schedules_;
   std::uint64_t poseCounter_ = 0;
+  std::vector<SceneObserver*> observers_;
 };
 
 }  // namespace engine

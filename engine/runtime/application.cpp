@@ -34,6 +34,13 @@ Application::~Application() {
   log_.detachFile();
 }
 
+FrameSystem& Application::adoptFrameSystem(std::unique_ptr<FrameSystem> system) {
+  FrameSystem& added = *system;
+  ownedSystems_.push_back(std::move(system));
+  addFrameSystem(added);
+  return added;
+}
+
 std::unique_ptr<Scene> Application::buildScene(int buildIndex) {
   return loader_.load(build_.scenes[static_cast<std::size_t>(buildIndex)], sceneContext(), buildIndex);
 }

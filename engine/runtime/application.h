@@ -47,12 +47,15 @@ class SceneLoad {
   bool failed_ = false;
 };
 
-// Work that runs inside the fixed step, after the physics step, or after
-// the frame's callbacks (rendering); backends plug in here.
+// Work that runs inside the fixed step, after the physics step; after the
+// late per-frame callbacks, before anything draws (services that set what
+// this frame shows, such as tweens); or as the frame's rendering. Backends
+// and kits plug in here.
 class FrameSystem {
  public:
   virtual ~FrameSystem() = default;
   virtual void fixedStep(Scene&, float /*step*/) {}
+  virtual void afterLateFrame(Scene&) {}
   virtual void render(Scene&) {}
 };
 
@@ -118,6 +121,15 @@ class Application {
 
   void addFrameSystem(FrameSystem& system) { systems_.push_back(&system); }
   void removeFrameSystem(FrameSystem& system) { std::erase(systems_, &system); }
+  // Adds a system the application owns and frees after its scene.
+  FrameSystem& adoptFrameSystem(std::unique_ptr<FrameSystem> system);
+  // The first frame system of type T (derived types count), or nullptr.
+  template <class T>
+  T* findFrameSystem() const {
+    for (FrameSystem* system : systems_)
+      if (auto* t = dynamic_cast<T*>(system)) return t;
+    return nullptr;
+  }
 
  private:
   struct PendingLoad {
@@ -148,6 +160,9 @@ class Application {
   Keyboard keyboard_;
   Screenshots screenshots_;
   InterfaceInput interfaceInput_;
+  // Declared before the scene: the scene goes first and may still tell them
+  // it is ending.
+  std::vector<std::unique_ptr<FrameSystem>> ownedSystems_;
   // Declared before the scene: the scene is freed first, without callbacks,
   // and the world never touches its components when it goes.
   std::unique_ptr<PhysicsWorld> physics_;

@@ -13,7 +13,11 @@
 //                    then script actions.
 //   5. frame         Per-frame callbacks, then timed sequences and named
 //                    schedules whose wait has ended, then late per-frame
-//                    callbacks.
+//                    callbacks, then the frame systems' after-frame work in
+//                    the order they were added: the tween kit sets this
+//                    frame's tweened scales, positions, rotations and tints
+//                    here, so what renders is what game code left plus the
+//                    tweens' values for this frame.
 //   6. rendering     Windowed runs only, the frame systems in the order the
 //                    window added them: the renderer draws the scene and its
 //                    interface, the sound listener moves to the camera it
@@ -42,6 +46,7 @@ void Application::runFrame() {
     scene_->runFrame();
     scene_->runSequencesAndSchedules();
     scene_->runLateFrame();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterLateFrame(*scene_);
   }
   if (scene_)  // 6
     for (FrameSystem* system : systems_) system->render(*scene_);

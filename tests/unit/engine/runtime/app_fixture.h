@@ -63,7 +63,7 @@ class Probe : public Component {
   }
 };
 
-// Stands in for physics and rendering.
+// Stands in for physics, after-frame services (tweens) and rendering.
 class RecordingSystem : public FrameSystem {
  public:
   explicit RecordingSystem(Journal& journal) : journal_(journal) {}
@@ -71,6 +71,7 @@ class RecordingSystem : public FrameSystem {
     journal_.push_back("physics");
     lastStep = step;
   }
+  void afterLateFrame(Scene&) override { journal_.push_back("after late frame"); }
   void render(Scene&) override { journal_.push_back("render"); }
   float lastStep = 0;
 

@@ -28,7 +28,7 @@ TEST_F(FrameLoopTest, EveryStepOfTheFrameInOrder) {
   app->runFrame();
   EXPECT_THAT(take(), ElementsAre("crane created", "crane enabled", "hook created", "hook enabled",
                                   "crane first frame", "hook first frame", "crane frame", "hook frame",
-                                  "crane late frame", "hook late frame", "render"));
+                                  "crane late frame", "hook late frame", "after late frame", "render"));
 
   app->queueAction([&] {
     journal.push_back("action");
@@ -38,8 +38,8 @@ TEST_F(FrameLoopTest, EveryStepOfTheFrameInOrder) {
   app->runFrame();
   EXPECT_THAT(take(), ElementsAre("crane fixed", "hook fixed", "physics", "crane sequence after fixed step",
                                   "action", "crane frame", "hook frame", "crane sequence after frame",
-                                  "crane ping", "crane late frame", "hook late frame", "render",
-                                  "hook disabled", "hook destroyed", "crane quit"));
+                                  "crane ping", "crane late frame", "hook late frame", "after late frame",
+                                  "render", "hook disabled", "hook destroyed", "crane quit"));
   EXPECT_FLOAT_EQ(systems.lastStep, 0.02f);
   EXPECT_FALSE(app->running());
   app->runFrame();
