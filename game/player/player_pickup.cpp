@@ -24,6 +24,22 @@ Highlight* highlightOf(const engine::RaycastHit& hit) {
 
 }  // namespace
 
+void PlayerPickup::onCreated() { scene().addObserver(*this); }
+
+void PlayerPickup::onDestroyed() { scene().removeObserver(*this); }
+
+void PlayerPickup::componentRemoved(engine::Component& component) {
+  if (&component != hit.collider) return;
+  hit = {};
+  setActive(pickUpUI, false);  // the target is gone
+}
+
+void PlayerPickup::objectRemoved(engine::Object& object) {
+  if (&object != inHandItem) return;
+  inHandItem = nullptr;
+  setActive(dropUI, false);  // nothing left to drop
+}
+
 // The target's glow goes off and on again within a frame while it stays
 // under the ray, and stays off from the first frame it leaves it.
 void PlayerPickup::onFrame() {

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "engine/core/scene.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ namespace game {
 // and drop it. Each frame a ray from the view finds a pickable object within
 // reach: it glows and the pick-up button shows. A picked item rides on the
 // carry anchor where it was, with its physics suspended, until dropped.
-class PlayerPickup : public engine::Component {
+class PlayerPickup : public engine::Component, public engine::SceneObserver {
  public:
   std::int32_t pickableLayerMask = -1;  // physics layers the ray can hit
   engine::Object* playerCameraTransform = nullptr;
@@ -33,7 +34,12 @@ class PlayerPickup : public engine::Component {
   void AddHealth(std::int32_t healthBoost);
 
  protected:
+  void onCreated() override;
   void onFrame() override;
+  void onDestroyed() override;
+  // What leaves the scene is let go of: the hit collider, the carried item.
+  void componentRemoved(engine::Component& component) override;
+  void objectRemoved(engine::Object& object) override;
 
  private:
   void unmarkTarget();

@@ -207,6 +207,31 @@ TEST_F(PlayerPickupTest, AHitWithoutItemIsNamedButNotTakenAndDropWithNothingDoes
   EXPECT_EQ(pickup->inHandItem, &can);
 }
 
+TEST_F(PlayerPickupTest, ATargetOrCarriedItemThatIsDestroyedIsLetGo) {
+  Object& cone = box("Cone", 2);
+  frames(2);
+  ASSERT_NE(pickup->hit.collider, nullptr);
+  cone.destroy();
+  frames(1);
+  EXPECT_EQ(pickup->hit.collider, nullptr);
+  EXPECT_FALSE(pickUpButton->activeSelf());
+
+  Object& can = box("Can", 2);
+  frames(2);
+  pickup->PickUp();
+  ASSERT_EQ(pickup->inHandItem, &can);
+  can.destroy();
+  frames(1);
+  EXPECT_EQ(pickup->inHandItem, nullptr);
+  EXPECT_EQ(pickup->hit.collider, nullptr);
+  EXPECT_FALSE(dropButton->activeSelf());
+  pickup->Drop();  // nothing left to drop
+  Object& toolbox = box("Toolbox", 2);
+  frames(2);
+  pickup->PickUp();
+  EXPECT_EQ(pickup->inHandItem, &toolbox);  // free again
+}
+
 TEST_F(PlayerPickupTest, AddHealthOnlyWritesTheBoostToTheLog) {
   log.clear();
   pickup->AddHealth(25);
