@@ -11,6 +11,8 @@
 #include "game/machinery/gear_controller.h"
 #include "game/machinery/joystick_front_loader_control.h"
 #include "game/machinery/mobile_ui_drag2.h"
+#include "game/machinery/pull_the_vehicle.h"
+#include "game/machinery/set_centerof_mass.h"
 #include "game/machinery/vehicle_properties.h"
 #include "kits/backhoe/backhoe_controller.h"
 #include "kits/backhoe/backhoe_input.h"
@@ -64,6 +66,10 @@ void registerDumpTruck(engine::Registry& registry) {
 
 void registerMachineryTypes(engine::Registry& registry) {
   registerDumpTruck(registry);
+  registry.add<SetCenterofMass>("SetCenterofMass")
+      .field("com", &SetCenterofMass::com)
+      .field("rb", &SetCenterofMass::rb);
+  registry.add<PullTheVehicle>("PullTheVehicle").field("wheelColliders", &PullTheVehicle::wheelColliders);
   registry.add<MobileUIDrag2>("MobileUIDrag2")
       .field("isPressing", &MobileUIDrag2::isPressing)
       .field("dragCamera", &MobileUIDrag2::dragCamera);
