@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "../scene_frame.h"
 #include "engine/animation/animation_types.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
@@ -46,19 +47,7 @@ class SmallEffectsTest : public ::testing::Test {
   ~SmallEffectsTest() override { scene->unload(); }
 
   void frames(int count, float step = kFrame) {
-    if (!scene->live()) scene->start();
-    for (int i = 0; i < count; ++i) {
-      time.unscaledFrameTime = step;
-      time.frameTime = step * time.timeScale;
-      time.unscaledTime += step;
-      time.time += time.frameTime;
-      ++time.frameCount;
-      scene->runFirstFrames();
-      scene->runFrame();
-      scene->runSequencesAndSchedules();
-      scene->runLateFrame();
-      scene->flushDestroys();
-    }
+    for (int i = 0; i < count; ++i) testing::runSceneFrame(*scene, time, step);
   }
 
   engine::Registry registry;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "../scene_frame.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
@@ -83,23 +84,7 @@ class PlayerPickupTest : public ::testing::Test {
   static bool kinematic(const Object& o) { return o.find<engine::RigidBody>()->isKinematic; }
 
   void frames(int count) {
-    if (!scene->live()) scene->start();
-    for (int i = 0; i < count; ++i) {
-      time.frameTime = kStep;
-      time.unscaledFrameTime = kStep;
-      time.time += kStep;
-      time.unscaledTime += kStep;
-      ++time.frameCount;
-      scene->runFirstFrames();
-      ++time.fixedStepCount;
-      scene->runFixedStep();
-      world->step(kStep);
-      scene->resumeAfterFixedStep();
-      scene->runFrame();
-      scene->runSequencesAndSchedules();
-      scene->runLateFrame();
-      scene->flushDestroys();
-    }
+    for (int i = 0; i < count; ++i) testing::runSceneFrame(*scene, time, kStep, world.get());
   }
 
   engine::Registry registry;

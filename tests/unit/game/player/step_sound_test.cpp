@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "../scene_frame.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_types.h"
 #include "engine/core/log.h"
@@ -46,18 +47,7 @@ class StepSoundTest : public ::testing::Test {
     return s;
   }
 
-  void frame() {
-    time.unscaledFrameTime = kFrame;
-    time.frameTime = kFrame * time.timeScale;
-    time.unscaledTime += kFrame;
-    time.time += time.frameTime;
-    ++time.frameCount;
-    scene->runFirstFrames();
-    scene->runFrame();
-    scene->runSequencesAndSchedules();
-    scene->runLateFrame();
-    scene->flushDestroys();
-  }
+  void frame() { testing::runSceneFrame(*scene, time, kFrame); }
 
   std::size_t steps() const { return source->oneShots().size(); }
 
