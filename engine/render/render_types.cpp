@@ -89,6 +89,16 @@ const MaterialInstance& MeshRenderer::ownMaterial() const {
   return *own_;
 }
 
+Color Environment::sky() const {
+  if (!skyFollowsFog) return skyColor;
+  // A reference channel near black follows nothing rather than dividing by it.
+  const auto follow = [](float sky, float fog, float reference) {
+    return reference > 0.001f ? std::clamp(sky * fog / reference, 0.0f, 1.0f) : sky;
+  };
+  return {follow(skyColor.r, fogColor.r, skyFogColor.r), follow(skyColor.g, fogColor.g, skyFogColor.g),
+          follow(skyColor.b, fogColor.b, skyFogColor.b), 1};
+}
+
 void registerRenderTypes(Registry& registry) {
   registerMaterialType(registry);
   registry.add<Camera>("Camera")
@@ -103,6 +113,7 @@ void registerRenderTypes(Registry& registry) {
       .field("castShadows", &MeshRenderer::castShadows);
   registry.add<Light>("Light")
       .field("kind", &Light::kind)
+      .field("shadows", &Light::shadows)
       .field("color", &Light::color)
       .field("intensity", &Light::intensity)
       .field("range", &Light::range)
@@ -111,7 +122,9 @@ void registerRenderTypes(Registry& registry) {
       .field("ambient", &Environment::ambient)
       .field("fogColor", &Environment::fogColor)
       .field("fogDensity", &Environment::fogDensity)
-      .field("skyColor", &Environment::skyColor);
+      .field("skyColor", &Environment::skyColor)
+      .field("skyFollowsFog", &Environment::skyFollowsFog)
+      .field("skyFogColor", &Environment::skyFogColor);
   registerTopDownViewType(registry);
 }
 

@@ -77,25 +77,39 @@ class MeshRenderer : public Component {
 };
 
 // A light at its object's pose, shining along the object's +Z (directional
-// and spot). The first directional light is the sun and casts the shadows.
+// and spot). The first directional light is the sun; it casts the shadows
+// unless its shadow mode is none. The renderer draws no shadows of point and
+// spot lights; their mode is data that game code reads (the lamps it tints).
+// Colour and intensity are read every frame, so code may change them.
 class Light : public Component {
  public:
   enum Kind : std::int32_t { directional = 0, point = 1, spot = 2 };
+  enum ShadowMode : std::int32_t { noShadows = 0, hardShadows = 1, softShadows = 2 };
 
   std::int32_t kind = directional;
+  std::int32_t shadows = hardShadows;
   Color color{1, 1, 1, 1};
   float intensity = 1;
   float range = 10;      // point and spot: metres to where the light has faded out
   float spotAngle = 30;  // spot: full cone angle, degrees
 };
 
-// Scene-wide lighting and atmosphere; the first active one counts.
+// Scene-wide lighting and atmosphere; the first active one counts. Every
+// field is read each frame, so code may change them while the scene runs.
 class Environment : public Component {
  public:
   Color ambient{0.35f, 0.38f, 0.42f, 1};
   Color fogColor{0.68f, 0.76f, 0.84f, 1};
   float fogDensity = 0.004f;  // per metre, exponential squared
   Color skyColor{0.55f, 0.7f, 0.88f, 1};
+  // With skyFollowsFog the sky is skyColor scaled channel by channel by how
+  // fogColor stands to skyFogColor: the sky is skyColor while the fog has
+  // that colour, and darkens and tints with the fog as the hours turn.
+  bool skyFollowsFog = false;
+  Color skyFogColor{0.68f, 0.76f, 0.84f, 1};
+
+  // The colour the sky is cleared to this frame.
+  Color sky() const;
 };
 
 // Registers Camera, MeshRenderer, Light, Environment and TopDownView with

@@ -693,7 +693,7 @@ struct Renderer::Impl {
         glm::orthoLH_NO(centerLight.x - half, centerLight.x + half, centerLight.y - half,
                         centerLight.y + half, centerLight.z - depthRange, centerLight.z + depthRange);
     const glm::mat4 lightViewProjection = lightProjection * lightView;
-    const bool shadows = glm::length(sunColor) > 0;
+    const bool shadows = glm::length(sunColor) > 0 && (!frame.sun || frame.sun->shadows != Light::noShadows);
     const ShadowMap& sampled =
         shadows ? drawShadows(lightViewProjection, centerLight, half, lightView, texel) : shadowMaps[0];
     sampledMap = shadows ? &sampled : nullptr;
@@ -715,7 +715,8 @@ struct Renderer::Impl {
       glBindFramebuffer(GL_FRAMEBUFFER, outputFbo);
     }
     glViewport(0, 0, width, height);
-    glClearColor(env.skyColor.r, env.skyColor.g, env.skyColor.b, 1);
+    const Color sky = env.sky();
+    glClearColor(sky.r, sky.g, sky.b, 1);
     glClearDepthf(1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -6,6 +6,7 @@
 #include "game/effects/clsoe_stop_audio.h"
 #include "game/effects/gr_cam_rotate.h"
 #include "game/effects/light_manager.h"
+#include "game/effects/light_preset.h"
 #include "game/effects/open_gameobjet_button.h"
 #include "game/effects/rain_fallow.h"
 #include "game/effects/scren_shot_capture.h"
@@ -45,7 +46,21 @@ void registerEffectsTypes(engine::Registry& registry) {
       .field("offsetx", &AnimatedUVs::offsetx);
   registry.add<BillBoard>("BillBoard");
   registry.add<GRCamRotate>("GRCamRotate");
-  registry.add<LightManager>("LightManager").operation("saveWatch", &LightManager::saveWatch);
+  registry.addAsset<LightPreset>("LightPreset")
+      .field("AmbientColour", &LightPreset::AmbientColour)
+      .field("DirectionalColour", &LightPreset::DirectionalColour)
+      .field("FogColour", &LightPreset::FogColour)
+      .check(&checkLightPreset);
+  registry.add<LightManager>("LightManager")
+      .field("DirectionalLight", &LightManager::DirectionalLight)
+      .field("DayNightPreset", &LightManager::DayNightPreset)
+      .field("LampPreset", &LightManager::LampPreset)
+      .field("SpotLights", &LightManager::SpotLights)
+      .field("TimeOfDay", &LightManager::TimeOfDay)
+      .field("SunDirection", &LightManager::SunDirection)
+      .field("TimeMultiplier", &LightManager::TimeMultiplier)
+      .field("ControlLights", &LightManager::ControlLights)
+      .operation("saveWatch", &LightManager::saveWatch);
 }
 
 }  // namespace game

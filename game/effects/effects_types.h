@@ -7,7 +7,8 @@ class Registry;
 namespace game {
 
 // Registers the effect components (ClsoeStopAudio, ScrenShotCapture,
-// LightManager). The engine's audio types must be registered first.
+// LightManager) and the LightPreset asset. The engine's audio and render
+// types must be registered first.
 void registerEffectsTypes(engine::Registry& registry);
 
 }  // namespace game

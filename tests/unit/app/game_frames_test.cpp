@@ -24,6 +24,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/effects/light_manager.h"
 #include "game_window_fixture.h"
 
 namespace game::windowtest {
@@ -136,11 +137,13 @@ class GameFramesTest : public GameWindowTest {
 };
 
 TEST_F(GameFramesTest, GameplayShowsTheScenesSkyAboveAndGroundBelow) {
+  app->prefs().setFloat("TimeOfDay", 720);  // noon
   playUntilSettled();
   const Picture frame = drawAndRead("gameplay");
   const auto* environment = scene().findFirst<engine::Environment>();
   ASSERT_NE(environment, nullptr);
   const Vec3 sky = bytes(environment->skyColor);
+  EXPECT_TRUE(colourNear(bytes(environment->sky()), sky, 2)) << "at noon the sky is the scene's own";
 
   const ScreenBox top{{kWidth / 2 - 80, 0}, {160, 12}};
   EXPECT_TRUE(colourNear(frame.mean(top), sky, 3)) << "the top centre is the sky";
@@ -152,6 +155,37 @@ TEST_F(GameFramesTest, GameplayShowsTheScenesSkyAboveAndGroundBelow) {
   // blue than the sky, and not bluer than it is red.
   EXPECT_LT(ground.z, sky.z - 60) << "the bottom centre is ground, far less blue than the sky";
   EXPECT_LE(ground.z, ground.x + 8) << "ground is grey, brown or green, not blue";
+}
+
+// At midnight the sky and the ground are dark and the yard's lamp posts
+// throw warm pools of light, which go when the lamps are switched off.
+TEST_F(GameFramesTest, AtNightTheFrameIsDarkWithTheLampsLit) {
+  const auto warmPixels = [](const Picture& frame, const ScreenBox& box) {
+    int warm = 0;
+    frame.each(box, [&](int, int, Vec3 c) {
+      if (c.x > 70 && c.x > c.z + 35) ++warm;
+    });
+    return warm;
+  };
+  const ScreenBox top{{kWidth / 2 - 80, 0}, {160, 12}};
+  const ScreenBox ground{{kWidth / 2 - 40, kHeight - 40}, {80, 32}};
+  const ScreenBox yard{{0, kHeight / 4}, {kWidth, kHeight / 4}};
+
+  app->prefs().setFloat("TimeOfDay", 0);
+  playUntilSettled();
+  const Picture night = drawAndRead("night");
+  const Vec3 sky = night.mean(top);
+  EXPECT_LT(sky.x + sky.y + sky.z, 60) << "a night sky";
+  const Vec3 road = night.mean(ground);
+  EXPECT_LT(road.x + road.y + road.z, 90) << "dark ground";
+  const int litAtNight = warmPixels(night, yard);
+  EXPECT_GT(litAtNight, 400) << "the lamps light the yard";
+
+  for (const char* lamp : {"/World/Site/LampPostWest/Lamp", "/World/Site/LampPostEast/Lamp"})
+    objectAt(lamp).find<engine::Light>()->setEnabled(false);
+  runFrames(2);
+  const Picture unlit = drawAndRead("night-without-lamps");
+  EXPECT_LT(warmPixels(unlit, yard), litAtNight / 4) << "the warm light is the lamps'";
 }
 
 TEST_F(GameFramesTest, AHudTextIsDrawnInsideItsRect) {

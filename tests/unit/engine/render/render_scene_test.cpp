@@ -56,6 +56,81 @@ TEST_F(RendererTest, TheSunCastsShadows) {
   EXPECT_GT(renderer.stats().shadowCasters, 0);
 }
 
+// A sun whose shadow mode is none lights the ground under the box too.
+TEST_F(RendererTest, ASunWithoutShadowsCastsNone) {
+  Object& eye = camera({0, 6, 0}, {25, 0, 0});
+  plainLighting(kSky, {0.2f, 0.2f, 0.2f, 1});
+  scene.findByPath("/Sun")->find<Light>()->shadows = Light::noShadows;
+  mesh(MeshRenderer::plane, {0, 0, 0}, {400, 1, 400}, kGrass);
+  mesh(MeshRenderer::box, {0, 3, 12}, {2, 2, 2}, {1, 1, 1, 1});
+  Renderer renderer;
+  draw(renderer);
+  Vec2 under{0};
+  ASSERT_TRUE(eye.find<Camera>()->worldToScreen({0, 0, 12}, Vec2(kWidth, kHeight), under));
+  EXPECT_PIXEL_NEAR(pixelAt(static_cast<int>(under.x), static_cast<int>(under.y)),
+                    expected(Vec3(kGrass.r, kGrass.g, kGrass.b) * 1.2f), 4);
+}
+
+// The same scene by day and then at night, changed between frames of one
+// renderer as the day-night cycle does: the sky follows the fog down to
+// dark, the ground is dark but for the pool of a lamp tinted orange.
+TEST_F(RendererTest, NightIsADarkFrameWithLitLamps) {
+  Object& eye = camera({0, 6, -6}, {30, 0, 0});
+  Environment& env = plainLighting(kSky, {0.3f, 0.3f, 0.3f, 1});
+  env.skyFollowsFog = true;
+  env.fogColor = env.skyFogColor;
+  mesh(MeshRenderer::plane, {0, 0, 0}, {400, 1, 400}, {0.8f, 0.8f, 0.8f, 1});
+  Object& lamp = scene.createObject("Lamp");
+  lamp.setPosition({0, 2, 4});
+  auto& light = lamp.addComponent<Light>();
+  light.kind = Light::point;
+  light.range = 5;
+  light.intensity = 2;
+  light.color = {0, 0, 0, 1};  // off by day
+  Renderer renderer;
+  const Camera& cam = *eye.find<Camera>();
+  Vec2 pool{0}, away{0};
+  ASSERT_TRUE(cam.worldToScreen({0, 0, 4}, Vec2(kWidth, kHeight), pool));
+  ASSERT_TRUE(cam.worldToScreen({8, 0, 4}, Vec2(kWidth, kHeight), away));
+  const auto at = [](Vec2 p) { return pixelAt(static_cast<int>(p.x), static_cast<int>(p.y)); };
+
+  draw(renderer);
+  EXPECT_PIXEL_NEAR(pixelAt(kWidth / 2, 2), expected({kSky.r, kSky.g, kSky.b}), 3);  // the day's sky as set
+  const auto dayGround = at(away);
+
+  env.ambient = {0.03f, 0.04f, 0.08f, 1};
+  env.fogColor = {0.04f, 0.05f, 0.09f, 1};
+  scene.findByPath("/Sun")->find<Light>()->color = {0, 0, 0, 1};
+  light.color = {1, 0.6f, 0.2f, 1};
+  draw(renderer);
+  const auto sky = pixelAt(kWidth / 2, 2);
+  EXPECT_LT(sky[0] + sky[1] + sky[2], 60) << "a night sky";
+  const auto dark = at(away);
+  EXPECT_LT(dark[0] + dark[1] + dark[2], (dayGround[0] + dayGround[1] + dayGround[2]) / 8);
+  const auto lit = at(pool);
+  EXPECT_GT(lit[0], 100) << "the lamp's pool";
+  EXPECT_GT(lit[0], lit[2] + 40) << "in the lamp's warm colour";
+}
+
+TEST(EnvironmentSky, TheSkyFollowsTheFogOnlyWhenAskedTo) {
+  Environment env;
+  env.skyColor = {0.5f, 0.6f, 0.8f, 1};
+  env.skyFogColor = {0.8f, 0.8f, 0.8f, 1};
+  env.fogColor = {0.4f, 0.2f, 0.0f, 1};
+  EXPECT_EQ(env.sky(), env.skyColor);
+  env.skyFollowsFog = true;
+  const Color halfRedQuarterGreenNoBlue = env.sky();
+  EXPECT_FLOAT_EQ(halfRedQuarterGreenNoBlue.r, 0.25f);
+  EXPECT_FLOAT_EQ(halfRedQuarterGreenNoBlue.g, 0.15f);
+  EXPECT_FLOAT_EQ(halfRedQuarterGreenNoBlue.b, 0.0f);
+  env.fogColor = {1, 1, 1, 1};            // brighter than the reference: clamped to 1
+  env.skyFogColor = {0.25f, 0.8f, 0, 1};  // a black reference channel keeps the sky's own
+  const Color bright = env.sky();
+  EXPECT_FLOAT_EQ(bright.r, 1.0f);
+  EXPECT_FLOAT_EQ(bright.g, 0.75f);
+  EXPECT_FLOAT_EQ(bright.b, 0.8f);
+}
+
 // Each frame samples the sun map drawn the frame before (the first frame its
 // own), so a shadow follows its caster one frame late.
 TEST_F(RendererTest, ShadowsFollowTheirCastersAFrameLate) {
