@@ -524,6 +524,14 @@ struct Renderer::Impl {
     return 0;
   }
 
+  // The light a top-down picture is drawn in.
+  struct PictureLight {
+    Vec3 ambient;
+    Vec3 toSun;
+    Vec3 sunColor;
+  };
+  static constexpr PictureLight kDaylight{Vec3(0), Vec3(0, 1, 0), Vec3(1)};
+
   // This frame's share of the pictures of the views shown: a whole picture
   // where one is needed now, else the next part of a redraw under way or
   // due; the interface learns what each image shows. Pictures of views gone
@@ -534,22 +542,23 @@ struct Renderer::Impl {
     for (const TopDownView* view : frame.views) {
       ViewPicture& picture = pictureFor(*view);
       picture.seen = true;
+      const PictureLight light = view->daylight ? kDaylight : PictureLight{rgb(env.ambient), toSun, sunColor};
       const Redraw need = redrawNeeded(*view, picture.hasPicture ? &picture.drawn : nullptr, now);
       if (need == Redraw::now) {
         picture.halfDrawn = false;
         picture.drawn = pictureToDraw(*view, now);
-        drawPicture(picture.shown, picture.drawn, true, true, view->background, env, toSun, sunColor);
+        drawPicture(picture.shown, picture.drawn, true, true, view->background, light);
         picture.hasPicture = true;
         ++stats.pictures;
       } else if (picture.halfDrawn) {
-        drawPicture(picture.next, picture.pending, false, true, view->background, env, toSun, sunColor);
+        drawPicture(picture.next, picture.pending, false, true, view->background, light);
         std::swap(picture.shown, picture.next);
         picture.drawn = picture.pending;
         picture.halfDrawn = false;
         ++stats.pictures;
       } else if (need == Redraw::soon) {
         picture.pending = pictureToDraw(*view, now);
-        drawPicture(picture.next, picture.pending, true, false, view->background, env, toSun, sunColor);
+        drawPicture(picture.next, picture.pending, true, false, view->background, light);
         picture.halfDrawn = true;
       }
       shownViews.push_back({view, picture.hasPicture, picture.drawn});
@@ -567,7 +576,7 @@ struct Renderer::Impl {
   // two texels across are left out (a map has no use for them; the marks
   // show the machines) and round shapes are drawn coarse.
   void drawPicture(TextureTarget& target, const DrawnPicture& picture, bool small, bool large,
-                   Color background, const Environment& env, Vec3 toSun, Vec3 sunColor) {
+                   Color background, const PictureLight& light) {
     const ShadowMap* viewMap = sampledMap;
     sampledMap = nullptr;  // pictures have no shadows
     if (!target.ensure(picture.texels, picture.texels))
@@ -606,9 +615,9 @@ struct Renderer::Impl {
     LitPass pass;
     pass.picture = true;
     pass.lighting.viewProjection = projection * view;
-    pass.lighting.ambient = rgb(env.ambient);
-    pass.lighting.toSun = toSun;
-    pass.lighting.sunColor = sunColor;
+    pass.lighting.ambient = light.ambient;
+    pass.lighting.toSun = light.toSun;
+    pass.lighting.sunColor = light.sunColor;
     drawView(stats.picturePass, pass, pictureBatches, pictureBuffers, pictureAlone);
     ++stats.picturePasses;
     sampledMap = viewMap;

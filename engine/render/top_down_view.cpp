@@ -66,6 +66,7 @@ void registerTopDownViewType(Registry& registry) {
       .field("pixels", &TopDownView::pixels)
       .field("redrawInterval", &TopDownView::redrawInterval)
       .field("background", &TopDownView::background)
+      .field("daylight", &TopDownView::daylight)
       .field("border", &TopDownView::border)
       .field("borderColor", &TopDownView::borderColor);
 }

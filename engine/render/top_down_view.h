@@ -43,6 +43,10 @@ class TopDownView : public Component {
   std::int32_t pixels = 192;               // texels a side of the drawn picture (16..1024)
   float redrawInterval = 0.5f;             // seconds of unscaled time between redraws; 0: every frame
   Color background{0.1f, 0.11f, 0.1f, 1};  // where the picture shows nothing
+  // Lit as by a full sun straight overhead with no ambient light, whatever
+  // the scene's lighting, so a map reads the same by night as by day;
+  // otherwise lit by the scene's sun and ambient light.
+  bool daylight = false;
   // A frame drawn inside the image's edge, over the picture: canvas units, colour.
   float border = 0;
   Color borderColor{0.05f, 0.06f, 0.05f, 1};

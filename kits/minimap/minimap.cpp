@@ -71,6 +71,7 @@ void Minimap::updateView() {
   view.metresAcross = shownMetres();
   view.pixels = pixels;
   view.redrawInterval = redrawInterval;
+  view.daylight = true;  // a map reads the same by night as by day
   view.border = borderWidth;
   view.borderColor = borderColor;
   view.marks.clear();

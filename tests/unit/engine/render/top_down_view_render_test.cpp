@@ -90,6 +90,23 @@ TEST_F(TopDownPictureTest, ThePictureLooksStraightDownWithNorthUp) {
   EXPECT_PIXEL_NEAR(pixelAt(40, 90), rgb8(kSky), 3);  // the main view beside the map
 }
 
+// At night a daylight map still shows the ground as a noon sun straight
+// overhead would; a map lit by the scene goes as dark as the scene.
+TEST_F(TopDownPictureTest, ADaylightMapReadsTheSameAtNight) {
+  this->camera({0, 2, 0}, {-30, 0, 0});
+  this->plainLighting(kSky, {0, 0, 0, 1}, /*sunIntensity=*/0);
+  this->mesh(MeshRenderer::plane, {0, 0, 0}, {30, 1, 30}, kGrass, "Ground");
+  Image& image = mapImage();
+  TopDownView& map = view(image);
+  Renderer byScene;
+  draw(byScene);
+  EXPECT_PIXEL_NEAR(mapAt(0, 0), rgb8({0, 0, 0, 1}), 3);
+  map.daylight = true;
+  Renderer byDaylight;  // a picture of its own, drawn afresh
+  draw(byDaylight);
+  EXPECT_PIXEL_NEAR(mapAt(0, 0), rgb8(kGrass), 3);
+}
+
 TEST_F(TopDownPictureEsTest, ThePictureDrawsOnOpenGlEs3) {
   buildWorld();
   view(mapImage());
