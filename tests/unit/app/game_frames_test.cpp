@@ -169,7 +169,8 @@ TEST_F(GameFramesTest, AtNightTheFrameIsDarkWithTheLampsLit) {
   };
   const ScreenBox top{{kWidth / 2 - 80, 0}, {160, 12}};
   const ScreenBox ground{{kWidth / 2 - 40, kHeight - 40}, {80, 32}};
-  const ScreenBox yard{{0, kHeight / 4}, {kWidth, kHeight / 4}};
+  // Left of the minimap, which is lit by day at any hour.
+  const ScreenBox yard{{0, kHeight / 4}, {kWidth * 4 / 5, kHeight / 4}};
 
   app->prefs().setFloat("TimeOfDay", 0);
   playUntilSettled();
