@@ -8,6 +8,9 @@
 #include "game/effects/light_manager.h"
 #include "game/effects/light_preset.h"
 #include "game/effects/open_gameobjet_button.h"
+#include "game/effects/qk_button_slide_animation.h"
+#include "game/effects/qk_count_animation.h"
+#include "game/effects/qk_ui_animation.h"
 #include "game/effects/rain_fallow.h"
 #include "game/effects/scren_shot_capture.h"
 #include "game/effects/set_fps.h"
@@ -34,6 +37,35 @@ void registerEffectsTypes(engine::Registry& registry) {
       .field("triggerName", &TriggerAnimation::triggerName)
       .operation("SetTrigger", &TriggerAnimation::SetTrigger);
   registry.add<SetFps>("SetFps");
+  registry.add<QK_ButtonSlideAnimation>("QK_ButtonSlideAnimation")
+      .field("slideFrom", &QK_ButtonSlideAnimation::slideFrom)
+      .field("actWhenEnabled", &QK_ButtonSlideAnimation::actWhenEnabled)
+      .field("playSound", &QK_ButtonSlideAnimation::playSound)
+      .field("originalPosition", &QK_ButtonSlideAnimation::originalPosition)
+      .field("actNow", &QK_ButtonSlideAnimation::actNow)
+      .field("endedAnimation", &QK_ButtonSlideAnimation::endedAnimation)
+      .field("playWhenThisEnds", &QK_ButtonSlideAnimation::playWhenThisEnds)
+      .operation("Animate", &QK_ButtonSlideAnimation::Animate)
+      .operation("SetOffset", &QK_ButtonSlideAnimation::SetOffset);
+  registry.add<QK_CountAnimation>("QK_CountAnimation")
+      .field("originalText", &QK_CountAnimation::originalText)
+      .field("originalValue", &QK_CountAnimation::originalValue)
+      .field("targetValue", &QK_CountAnimation::targetValue)
+      .field("actNow", &QK_CountAnimation::actNow)
+      .field("endedAnimation", &QK_CountAnimation::endedAnimation)
+      .operation("Count", &QK_CountAnimation::Count)
+      .operation("GetNumber", &QK_CountAnimation::GetNumber);
+  registry.add<QK_UI_Animation>("QK_UI_Animation")
+      .field("slideFrom", &QK_UI_Animation::slideFrom)
+      .field("actWhenEnabled", &QK_UI_Animation::actWhenEnabled)
+      .field("speed", &QK_UI_Animation::speed)
+      .field("originalLocalScale", &QK_UI_Animation::originalLocalScale)
+      .field("actNow", &QK_UI_Animation::actNow)
+      .field("endedAnimation", &QK_UI_Animation::endedAnimation)
+      .field("playWhenThisEnds", &QK_UI_Animation::playWhenThisEnds)
+      .operation("Animate", &QK_UI_Animation::Animate)
+      .operation("SetOffset", &QK_UI_Animation::SetOffset)
+      .operation("CloseAnim", &QK_UI_Animation::CloseAnim);
   registry.add<RainFallow>("RainFallow")
       .field("truck", &RainFallow::truck)
       .field("Effect", &RainFallow::Effect)
