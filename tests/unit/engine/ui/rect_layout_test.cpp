@@ -105,6 +105,9 @@ TEST(RectContains, EdgesInsideNegativeExtentEmpty) {
   EXPECT_FALSE(rect.contains({30.01f, 20}));
   EXPECT_FALSE(rect.contains({20, 9.99f}));
   EXPECT_FALSE((Rect{{10, 10}, {-5, 5}}).contains({8, 12}));
+  // Without area there is nothing to touch, not even the point it sits on.
+  EXPECT_FALSE((Rect{{10, 10}, {0, 0}}).contains({10, 10}));
+  EXPECT_FALSE((Rect{{10, 10}, {0, 5}}).contains({10, 12}));
 }
 
 using RectLayoutTest = InterfaceTest;
@@ -164,6 +167,109 @@ TEST_F(RectLayoutTest, PlacePivotAtPutsThePivotOnThePointWhateverTheAnchors) {
     const Rect placed = element.rect(kScreen);
     EXPECT_NEAR(placed.min.x + placed.size.x * c.pivot.x, point.x, 1e-3f);
     EXPECT_NEAR(placed.min.y + placed.size.y * c.pivot.y, point.y, 1e-3f);
+  }
+}
+
+struct ScaledCase {
+  const char* name;
+  Vec3 parentScale;
+  Vec2 parentPivot;
+  Vec2 childAnchorMin, childAnchorMax, childPivot, childPosition, childSize;
+  Vec3 childScale;
+  Vec2 parentMin, parentSize, childMin, childSize_;
+};
+
+TEST_F(RectLayoutTest, LocalScaleScalesAboutThePivotAndBuildsUpDownTheTree) {
+  // The parent's unscaled rect is (100, 100) size (400, 200), whatever its pivot.
+  const Vec2 centre{.5f, .5f}, corner{0, 0}, top{1, 1};
+  const ScaledCase cases[] = {
+      {"scale 1: the plain layout", Vec3(1), centre, centre, centre, centre, {0, 0}, {100, 50}, Vec3(1),
+       {100, 100}, {400, 200}, {250, 175}, {100, 50}},
+      {"z is not part of an interface scale", {1, 1, 0}, centre, centre, centre, centre, {0, 0}, {100, 50},
+       {1, 1, 0}, {100, 100}, {400, 200}, {250, 175}, {100, 50}},
+      {"half-scale parent about its centre: the child's size and offset shrink", {.5f, .5f, 1}, centre,
+       centre, centre, centre, {40, 20}, {100, 50}, Vec3(1), {200, 150}, {200, 100}, {295, 197.5f},
+       {50, 25}},
+      {"half-scale parent about its corner, child in its top-right corner", {.5f, .5f, 1}, corner, top, top,
+       top, {-10, -10}, {100, 50}, Vec3(1), {100, 100}, {200, 100}, {245, 170}, {50, 25}},
+      {"half-scale child about its own centre", Vec3(1), centre, centre, centre, centre, {0, 0}, {100, 50},
+       {.5f, .5f, 1}, {100, 100}, {400, 200}, {275, 187.5f}, {50, 25}},
+      {"both at half scale: a quarter, about the child's moved pivot", {.5f, .5f, 1}, centre, centre,
+       centre, centre, {40, 20}, {100, 50}, {.5f, .5f, 1}, {200, 150}, {200, 100}, {307.5f, 203.75f},
+       {25, 12.5f}},
+      {"stretched child inset by 10 in a half-scale parent", {.5f, .5f, 1}, centre, {0, 0}, {1, 1}, centre,
+       {0, 0}, {-20, -20}, Vec3(1), {200, 150}, {200, 100}, {205, 155}, {190, 90}},
+      {"parent mirrored in x: the left-anchored child moves right", {-1, 1, 1}, centre, corner, corner,
+       corner, {10, 10}, {100, 50}, Vec3(1), {100, 100}, {400, 200}, {390, 110}, {100, 50}},
+      {"child mirrored in y about its corner pivot", Vec3(1), centre, corner, corner, corner, {10, 10},
+       {100, 50}, {1, -1, 1}, {100, 100}, {400, 200}, {110, 60}, {100, 50}},
+      {"zero-scale parent: everything collapses onto its pivot", {0, 0, 1}, centre, corner, corner, corner,
+       {10, 10}, {100, 50}, Vec3(1), {300, 200}, {0, 0}, {300, 200}, {0, 0}},
+  };
+  for (const ScaledCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object& parent = scene.createObject("Parent", &canvas);
+    auto& p = parent.addComponent<RectElement>();
+    p.setAnchors(Vec2(0), Vec2(0));
+    p.setPivot(c.parentPivot);
+    p.setPosition(Vec2(100) + Vec2(400, 200) * c.parentPivot);
+    p.setSize({400, 200});
+    parent.setLocalScale(c.parentScale);
+    Object& child = scene.createObject("Child", &parent);
+    auto& e = child.addComponent<RectElement>();
+    e.setAnchors(c.childAnchorMin, c.childAnchorMax);
+    e.setPivot(c.childPivot);
+    e.setPosition(c.childPosition);
+    e.setSize(c.childSize);
+    child.setLocalScale(c.childScale);
+    expectRect(p.rect(kScreen), c.parentMin, c.parentSize);
+    expectRect(e.rect(kScreen), c.childMin, c.childSize_);
+  }
+}
+
+TEST_F(RectLayoutTest, UnitScaleGivesTheUnscaledRectsBitForBit) {
+  // Awkward fractions, so a rounding step that is not an identity shows.
+  Object& panel = scene.createObject("Panel", &canvas);
+  auto& outer = panel.addComponent<RectElement>();
+  outer.setAnchors({0.13f, 0.27f}, {0.91f, 0.73f});
+  outer.setPivot({0.37f, 0.61f});
+  outer.setPosition({12.3f, -7.7f});
+  outer.setSize({-3.3f, 9.1f});
+  Object& label = scene.createObject("Label", &panel);
+  auto& inner = label.addComponent<RectElement>();
+  inner.setAnchors({0.3f, 0.1f}, {0.3f, 0.9f});
+  inner.setPivot({0.7f, 0.3f});
+  inner.setPosition({1.1f, 2.9f});
+  inner.setSize({77.7f, 0.3f});
+  const Rect outerRect = outer.rectWithin(CanvasSpace({1337, 777}).rect());
+  EXPECT_EQ(outer.rect({1337, 777}), outerRect);
+  EXPECT_EQ(inner.rect({1337, 777}), inner.rectWithin(outerRect));
+}
+
+TEST_F(RectLayoutTest, PlacePivotAtUndoesTheParentsScale) {
+  struct Case {
+    const char* name;
+    Vec3 panelScale;
+  };
+  const Case cases[] = {
+      {"half scale", {.5f, .5f, 1}},
+      {"uneven scale", {2, .25f, 1}},
+      {"mirrored", {-1, 1, 1}},
+  };
+  const Vec2 point{345, 678};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object& panel = makeElement("Panel", canvas, {200, 100}, {800, 600});
+    panel.setLocalScale(c.panelScale);
+    Object& marker = makeElement("Marker", panel, {0, 0}, {60, 40});
+    marker.setLocalScale({3, 3, 1});  // its own scale is about the pivot, so it never moves it
+    auto& element = *marker.find<RectElement>();
+    element.setPivot({.25f, .75f});
+    element.placePivotAt(point, kScreen);
+    const Rect placed = element.rect(kScreen);
+    const Vec2 pivot = c.panelScale.x < 0 ? Vec2(1 - .25f, .75f) : Vec2(.25f, .75f);
+    EXPECT_NEAR(placed.min.x + placed.size.x * pivot.x, point.x, 1e-3f);
+    EXPECT_NEAR(placed.min.y + placed.size.y * pivot.y, point.y, 1e-3f);
   }
 }
 
