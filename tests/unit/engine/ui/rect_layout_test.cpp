@@ -170,41 +170,48 @@ TEST_F(RectLayoutTest, PlacePivotAtPutsThePivotOnThePointWhateverTheAnchors) {
   }
 }
 
+// A child element's own layout, before any scale.
+struct ChildLayout {
+  Vec2 anchorMin, anchorMax, pivot, position, size;
+};
+
 struct ScaledCase {
   const char* name;
   Vec3 parentScale;
   Vec2 parentPivot;
-  Vec2 childAnchorMin, childAnchorMax, childPivot, childPosition, childSize;
+  ChildLayout child;
   Vec3 childScale;
-  Vec2 parentMin, parentSize, childMin, childSize_;
+  Rect parentRect, childRect;
 };
 
 TEST_F(RectLayoutTest, LocalScaleScalesAboutThePivotAndBuildsUpDownTheTree) {
   // The parent's unscaled rect is (100, 100) size (400, 200), whatever its pivot.
   const Vec2 centre{.5f, .5f}, corner{0, 0}, top{1, 1};
+  const Vec3 one{1}, half{.5f, .5f, 1}, noZ{1, 1, 0}, flipX{-1, 1, 1}, flipY{1, -1, 1}, zero{0, 0, 1};
+  // Centred, 100x50, at the parent's centre (300, 200) or moved (40, 20) off it.
+  const ChildLayout centred{centre, centre, centre, {0, 0}, {100, 50}};
+  const ChildLayout moved{centre, centre, centre, {40, 20}, {100, 50}};
+  // Inset 10 from the parent's top-right corner, or 10 from its bottom-left.
+  const ChildLayout topRight{top, top, top, {-10, -10}, {100, 50}};
+  const ChildLayout bottomLeft{corner, corner, corner, {10, 10}, {100, 50}};
+  // Stretched over the parent, inset 10 all round.
+  const ChildLayout inset{corner, top, centre, {0, 0}, {-20, -20}};
+  const Rect plain{{100, 100}, {400, 200}};
+  const Rect halved{{200, 150}, {200, 100}};          // about the centre
+  const Rect halvedAtCorner{{100, 100}, {200, 100}};  // about the bottom-left corner
+  const Rect collapsed{{300, 200}, {0, 0}};
+  // Parent scale and pivot, child layout and scale, then the rects.
   const ScaledCase cases[] = {
-      {"scale 1: the plain layout", Vec3(1), centre, centre, centre, centre, {0, 0}, {100, 50}, Vec3(1),
-       {100, 100}, {400, 200}, {250, 175}, {100, 50}},
-      {"z is not part of an interface scale", {1, 1, 0}, centre, centre, centre, centre, {0, 0}, {100, 50},
-       {1, 1, 0}, {100, 100}, {400, 200}, {250, 175}, {100, 50}},
-      {"half-scale parent about its centre: the child's size and offset shrink", {.5f, .5f, 1}, centre,
-       centre, centre, centre, {40, 20}, {100, 50}, Vec3(1), {200, 150}, {200, 100}, {295, 197.5f},
-       {50, 25}},
-      {"half-scale parent about its corner, child in its top-right corner", {.5f, .5f, 1}, corner, top, top,
-       top, {-10, -10}, {100, 50}, Vec3(1), {100, 100}, {200, 100}, {245, 170}, {50, 25}},
-      {"half-scale child about its own centre", Vec3(1), centre, centre, centre, centre, {0, 0}, {100, 50},
-       {.5f, .5f, 1}, {100, 100}, {400, 200}, {275, 187.5f}, {50, 25}},
-      {"both at half scale: a quarter, about the child's moved pivot", {.5f, .5f, 1}, centre, centre,
-       centre, centre, {40, 20}, {100, 50}, {.5f, .5f, 1}, {200, 150}, {200, 100}, {307.5f, 203.75f},
-       {25, 12.5f}},
-      {"stretched child inset by 10 in a half-scale parent", {.5f, .5f, 1}, centre, {0, 0}, {1, 1}, centre,
-       {0, 0}, {-20, -20}, Vec3(1), {200, 150}, {200, 100}, {205, 155}, {190, 90}},
-      {"parent mirrored in x: the left-anchored child moves right", {-1, 1, 1}, centre, corner, corner,
-       corner, {10, 10}, {100, 50}, Vec3(1), {100, 100}, {400, 200}, {390, 110}, {100, 50}},
-      {"child mirrored in y about its corner pivot", Vec3(1), centre, corner, corner, corner, {10, 10},
-       {100, 50}, {1, -1, 1}, {100, 100}, {400, 200}, {110, 60}, {100, 50}},
-      {"zero-scale parent: everything collapses onto its pivot", {0, 0, 1}, centre, corner, corner, corner,
-       {10, 10}, {100, 50}, Vec3(1), {300, 200}, {0, 0}, {300, 200}, {0, 0}},
+      {"scale 1: the plain layout", one, centre, centred, one, plain, {{250, 175}, {100, 50}}},
+      {"z takes no part", noZ, centre, centred, noZ, plain, {{250, 175}, {100, 50}}},
+      {"half parent: child size, offset shrink", half, centre, moved, one, halved, {{295, 197.5f}, {50, 25}}},
+      {"half parent about its corner", half, corner, topRight, one, halvedAtCorner, {{245, 170}, {50, 25}}},
+      {"half child about its own centre", one, centre, centred, half, plain, {{275, 187.5f}, {50, 25}}},
+      {"both half: a quarter", half, centre, moved, half, halved, {{307.5f, 203.75f}, {25, 12.5f}}},
+      {"stretched child in a half parent", half, centre, inset, one, halved, {{205, 155}, {190, 90}}},
+      {"mirrored in x: child moves right", flipX, centre, bottomLeft, one, plain, {{390, 110}, {100, 50}}},
+      {"child mirrored in y about its corner", one, centre, bottomLeft, flipY, plain, {{110, 60}, {100, 50}}},
+      {"zero parent: all on its pivot", zero, centre, bottomLeft, one, collapsed, collapsed},
   };
   for (const ScaledCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -212,18 +219,18 @@ TEST_F(RectLayoutTest, LocalScaleScalesAboutThePivotAndBuildsUpDownTheTree) {
     auto& p = parent.addComponent<RectElement>();
     p.setAnchors(Vec2(0), Vec2(0));
     p.setPivot(c.parentPivot);
-    p.setPosition(Vec2(100) + Vec2(400, 200) * c.parentPivot);
-    p.setSize({400, 200});
+    p.setPosition(plain.min + plain.size * c.parentPivot);
+    p.setSize(plain.size);
     parent.setLocalScale(c.parentScale);
     Object& child = scene.createObject("Child", &parent);
     auto& e = child.addComponent<RectElement>();
-    e.setAnchors(c.childAnchorMin, c.childAnchorMax);
-    e.setPivot(c.childPivot);
-    e.setPosition(c.childPosition);
-    e.setSize(c.childSize);
+    e.setAnchors(c.child.anchorMin, c.child.anchorMax);
+    e.setPivot(c.child.pivot);
+    e.setPosition(c.child.position);
+    e.setSize(c.child.size);
     child.setLocalScale(c.childScale);
-    expectRect(p.rect(kScreen), c.parentMin, c.parentSize);
-    expectRect(e.rect(kScreen), c.childMin, c.childSize_);
+    expectRect(p.rect(kScreen), c.parentRect.min, c.parentRect.size);
+    expectRect(e.rect(kScreen), c.childRect.min, c.childRect.size);
   }
 }
 
