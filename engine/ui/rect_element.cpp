@@ -1,7 +1,5 @@
 #include "engine/ui/rect_element.h"
 
-#include <cmath>
-
 #include "engine/core/object.h"
 #include "engine/ui/canvas.h"
 
@@ -17,18 +15,6 @@ ElementFrame parentFrameOf(const Object& object, Vec2 screenSize) {
 }
 
 }  // namespace
-
-Rect ElementFrame::rect() const {
-  // Min and size each come from one product, so the identity map hands
-  // `layout` back bit for bit; a mirrored axis starts from the layout's max.
-  Rect out;
-  for (int axis = 0; axis < 2; ++axis) {
-    const float start = scale[axis] < 0 ? layout.min[axis] + layout.size[axis] : layout.min[axis];
-    out.min[axis] = origin[axis] + scale[axis] * start;
-    out.size[axis] = std::abs(scale[axis]) * layout.size[axis];
-  }
-  return out;
-}
 
 Vec2 RectElement::anchorPoint(const Rect& parent) const {
   const Vec2 boxMin = parent.min + anchorMin_ * parent.size;

@@ -32,9 +32,19 @@ struct ElementFrame {
   Vec2 scale{1};
 
   Vec2 toCanvas(Vec2 point) const { return origin + scale * point; }
-  // The layout rect in canvas units: the element's final rect. With the
-  // identity map it is `layout` exactly.
-  Rect rect() const;
+  // The layout rect in canvas units: the element's final rect. Min and size
+  // each come from one product, so the identity map hands `layout` back bit
+  // for bit; a mirrored axis starts from the layout's max. Inline, as drawing
+  // and hit testing ask it of every element.
+  Rect rect() const {
+    Rect out;
+    for (int axis = 0; axis < 2; ++axis) {
+      const float start = scale[axis] < 0 ? layout.min[axis] + layout.size[axis] : layout.min[axis];
+      out.min[axis] = origin[axis] + scale[axis] * start;
+      out.size[axis] = (scale[axis] < 0 ? -scale[axis] : scale[axis]) * layout.size[axis];
+    }
+    return out;
+  }
 };
 
 class RectElement : public Component {
