@@ -130,6 +130,9 @@ TEST_F(RectLayoutTest, CanvasObjectCoversTheScreenWhateverItsOwnElementSays) {
   own.setSize({10, 10});
   expectRect(own.rect({1280, 720}), {0, 0}, {1920, 1080});
   expectRect(own.rect({2400, 1080}), {0, 0}, {2400, 1080});
+  // Nor does its scale shrink it: the canvas is the screen.
+  canvas.setLocalScale({.5f, .5f, 1});
+  expectRect(own.rect({1280, 720}), {0, 0}, {1920, 1080});
 }
 
 TEST_F(RectLayoutTest, RightAnchoredControlFollowsTheScreenEdge) {
@@ -286,6 +289,11 @@ TEST_F(RectLayoutTest, ScreenCentreOfAnElement) {
   // Canvas centre (150, 75) at scale 2/3, measured from the top.
   EXPECT_NEAR(centre.x, 100, 1e-3f);
   EXPECT_NEAR(centre.y, 670, 1e-3f);
+  // At half scale about its bottom-left pivot the centre moves to (75, 37.5).
+  corner.setLocalScale({.5f, .5f, 1});
+  const Vec2 scaled = InterfaceInput::screenCentreOf(corner, {1280, 720});
+  EXPECT_NEAR(scaled.x, 50, 1e-3f);
+  EXPECT_NEAR(scaled.y, 695, 1e-3f);
 
   Object& other = scene.createObject("Other", nullptr);
   other.addComponent<Canvas>().setReferenceResolution({1280, 720});
