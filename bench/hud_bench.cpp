@@ -156,6 +156,7 @@ void BM_HudMenuLayoutDrawAndHit(benchmark::State& state) {
   const std::int64_t before = counted::allocations.load();
   for (auto _ : state) menu.frame();
   reportAllocations(state, counted::allocations.load() - before);
+  state.counters["vertices"] = static_cast<double>(menu.list.vertices.size());
 }
 BENCHMARK(BM_HudMenuLayoutDrawAndHit)->Unit(benchmark::kMicrosecond);
 
@@ -167,6 +168,7 @@ void BM_HudMenuScaledLayoutDrawAndHit(benchmark::State& state) {
   const std::int64_t before = counted::allocations.load();
   for (auto _ : state) menu.frame();
   reportAllocations(state, counted::allocations.load() - before);
+  state.counters["vertices"] = static_cast<double>(menu.list.vertices.size());
 }
 BENCHMARK(BM_HudMenuScaledLayoutDrawAndHit)->Unit(benchmark::kMicrosecond);
 
