@@ -1,8 +1,8 @@
 // The gameplay HUD's per-frame work: two reads of the balance from the
 // preference store, the two money texts and the play clock. Budget: 2 µs a
-// frame. Heap allocations are counted over the measured frames through the
-// replaced global operator new below; with the balance unchanged the HUD
-// must not allocate (allocs_per_frame 0).
+// frame. Also a menu of nested elements laid out, drawn and hit tested. Heap allocations are counted over the
+// measured frames through the replaced global operator new below; with the balance unchanged the HUD must not
+// allocate (allocs_per_frame 0).
 
 #include <atomic>
 #include <cstdint>
@@ -18,10 +18,17 @@
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/temporary_folder.h"
+#include "engine/render/ui_geometry.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/engine_types.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/interface_input.h"
+#include "engine/ui/interface_types.h"
+#include "engine/ui/rect_element.h"
 #include "engine/ui/text.h"
 #include "game/game_types.h"
 #include "game/hud/canvas_control.h"
@@ -91,5 +98,78 @@ void BM_HudFrameBalanceChanging(benchmark::State& state) {
   reportAllocations(state, counted::allocations.load() - before);
 }
 BENCHMARK(BM_HudFrameBalanceChanging)->Unit(benchmark::kNanosecond);
+
+// An interface of 8 panels down the screen, each with 6 buttons in a row and
+// a badge in each button: 104 elements three deep, all images.
+struct Menu {
+  Menu() {
+    engine::registerInterfaceTypes(registry);
+    scene.start();
+    engine::Object& canvas = scene.createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    for (int row = 0; row < 8; ++row) {
+      engine::Object& panel =
+          element(canvas, {0.5f, 1}, {0, -20.0f - 130.0f * static_cast<float>(row)}, {1400, 120});
+      panels[row] = &panel;
+      for (int column = 0; column < 6; ++column) {
+        engine::Object& button =
+            element(panel, {0, 0.5f}, {120.0f + 230.0f * static_cast<float>(column), 0}, {200, 100});
+        element(button, {1, 1}, {-10, -10}, {30, 30});
+      }
+    }
+  }
+
+  engine::Object& element(engine::Object& parent, engine::Vec2 anchor, engine::Vec2 position,
+                          engine::Vec2 size) {
+    engine::Object& object = scene.createObject("Element", &parent);
+    auto& rect = object.addComponent<engine::RectElement>();
+    rect.setAnchors(anchor, anchor);
+    rect.setPivot(anchor);
+    rect.setPosition(position);
+    rect.setSize(size);
+    object.addComponent<engine::Image>();
+    return object;
+  }
+
+  // Lays out and draws the whole interface, then hit tests a touch near the
+  // bottom-right, which walks every element first.
+  void frame() {
+    list.clear();
+    engine::buildInterface(scene, kScreen, nullptr, list);
+    benchmark::DoNotOptimize(input.hitTest(scene, {1700, 1000}, kScreen));
+  }
+
+  inline static const engine::Vec2 kScreen{1920, 1080};
+  engine::Registry registry;
+  engine::Time time;
+  engine::Log log;
+  engine::Scene scene{engine::Scene::Context{&registry, &time, &log, nullptr}};
+  engine::InterfaceInput input;
+  engine::UiDrawList list;
+  engine::Object* panels[8] = {};
+};
+
+// Every element at scale 1.
+void BM_HudMenuLayoutDrawAndHit(benchmark::State& state) {
+  Menu menu;
+  menu.frame();
+  const std::int64_t before = counted::allocations.load();
+  for (auto _ : state) menu.frame();
+  reportAllocations(state, counted::allocations.load() - before);
+  state.counters["vertices"] = static_cast<double>(menu.list.vertices.size());
+}
+BENCHMARK(BM_HudMenuLayoutDrawAndHit)->Unit(benchmark::kMicrosecond);
+
+// The same with every panel mid pop-in, at 0.8 scale.
+void BM_HudMenuScaledLayoutDrawAndHit(benchmark::State& state) {
+  Menu menu;
+  for (engine::Object* panel : menu.panels) panel->setLocalScale({0.8f, 0.8f, 1});
+  menu.frame();
+  const std::int64_t before = counted::allocations.load();
+  for (auto _ : state) menu.frame();
+  reportAllocations(state, counted::allocations.load() - before);
+  state.counters["vertices"] = static_cast<double>(menu.list.vertices.size());
+}
+BENCHMARK(BM_HudMenuScaledLayoutDrawAndHit)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

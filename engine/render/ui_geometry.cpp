@@ -297,13 +297,17 @@ struct Builder {
     quad({knobX - knobHalf, middle - knobHalf}, {knobX + knobHalf, middle + knobHalf}, kSliderKnobColor);
   }
 
-  void text(const Text& text, const PixelRect& box) {
+  // The font size follows the smaller magnitude of the built-up scale, so
+  // text squeezed along either axis still fits the box it shrank with (and a
+  // mirrored element keeps its text readable).
+  void text(const Text& text, const PixelRect& box, Vec2 scale) {
     if (!font || text.color().a <= 0 || text.text().empty()) return;
-    font->layout(text.text(), text.fontSize() * space.scale(), text.color(), text.alignment(), box, out);
+    const float size = text.fontSize() * space.scale() * std::min(std::abs(scale.x), std::abs(scale.y));
+    font->layout(text.text(), size, text.color(), text.alignment(), box, out);
   }
 
-  void components(const Object& object, const Rect& rect) {
-    const PixelRect box = toPixels(rect);
+  void components(const Object& object, const ElementFrame& frame) {
+    const PixelRect box = toPixels(frame.rect());
     if (!(box.size.x > 0) || !(box.size.y > 0)) return;
     const Button* button = object.find<Button>();
     const bool pressed = button && button->isActive() && button->pressed();
@@ -314,19 +318,19 @@ struct Builder {
       else if (const auto* s = dynamic_cast<const Slider*>(component.get()))
         slider(*s, box);
       else if (const auto* t = dynamic_cast<const Text*>(component.get()))
-        text(*t, box);
+        text(*t, box, frame.scale);
     }
   }
 
   // Parents before children, children in scene order.
-  void walk(const Object& object, const Rect& parentRect, bool isCanvas) {
+  void walk(const Object& object, const ElementFrame& parent, bool isCanvas) {
     const RectElement* element = isCanvas ? nullptr : object.find<RectElement>();
-    const Rect rect = element ? element->rectWithin(parentRect) : parentRect;
-    if (isCanvas || element) components(object, rect);
+    const ElementFrame frame = element ? element->frameWithin(parent) : parent;
+    if (isCanvas || element) components(object, frame);
     for (const Object* child : object.children()) {
       // A nested canvas is drawn as a canvas of its own.
       if (!child->activeInScene() || child->destroyPending() || child->find<Canvas>()) continue;
-      walk(*child, rect, false);
+      walk(*child, frame, false);
     }
   }
 };
@@ -351,7 +355,7 @@ void buildInterface(const Scene& scene, Vec2 screenSize, const Font* font, UiDra
   });
   for (const UiCanvasOrder& entry : canvases) {
     Builder builder{entry.canvas->space(screenSize), font, out, views};
-    builder.walk(entry.canvas->object(), builder.space.rect(), true);
+    builder.walk(entry.canvas->object(), ElementFrame{builder.space.rect()}, true);
   }
   canvases.clear();
 }

@@ -3,6 +3,7 @@
 namespace engine {
 
 bool Rect::contains(Vec2 point) const {
+  if (!(size.x > 0) || !(size.y > 0)) return false;
   const Vec2 far = max();
   return point.x >= min.x && point.y >= min.y && point.x <= far.x && point.y <= far.y;
 }

@@ -11,7 +11,8 @@ struct Rect {
 
   Vec2 max() const { return min + size; }
   Vec2 centre() const { return min + size * 0.5f; }
-  // Edges count as inside; a rectangle with a negative extent holds nothing.
+  // Edges count as inside; a rectangle without area (a zero or negative
+  // extent) holds nothing.
   bool contains(Vec2 point) const;
   bool operator==(const Rect&) const = default;
 };

@@ -190,18 +190,18 @@ void InterfaceInput::collectCanvases(Object& object) const {
 
 // Walks a canvas's tree from the top down: later children before earlier
 // ones, children before their parent.
-Object* InterfaceInput::hitWithin(Object& object, const Rect& parentRect, Vec2 canvasPoint,
+Object* InterfaceInput::hitWithin(Object& object, const ElementFrame& parent, Vec2 canvasPoint,
                                   bool isCanvas) const {
   const RectElement* element = isCanvas ? nullptr : object.find<RectElement>();
-  const Rect rect = element ? element->rectWithin(parentRect) : parentRect;
+  const ElementFrame frame = element ? element->frameWithin(parent) : parent;
   const auto& children = object.children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     Object& child = **it;
     // A nested canvas is tested as a canvas of its own.
     if (!child.activeInScene() || child.destroyPending() || child.find<Canvas>()) continue;
-    if (Object* hit = hitWithin(child, rect, canvasPoint, false)) return hit;
+    if (Object* hit = hitWithin(child, frame, canvasPoint, false)) return hit;
   }
-  if ((isCanvas || element) && rect.contains(canvasPoint) && catchesTouches(object)) return &object;
+  if ((isCanvas || element) && frame.rect().contains(canvasPoint) && catchesTouches(object)) return &object;
   return nullptr;
 }
 
@@ -215,7 +215,7 @@ Object* InterfaceInput::hitTest(const Scene& scene, Vec2 screenPoint, Vec2 scree
   Object* hit = nullptr;
   for (const CanvasEntry& entry : canvases_) {
     const CanvasSpace space = entry.canvas->space(screenSize);
-    hit = hitWithin(entry.canvas->object(), space.rect(), space.toCanvas(screenPoint), true);
+    hit = hitWithin(entry.canvas->object(), ElementFrame{space.rect()}, space.toCanvas(screenPoint), true);
     if (hit) break;
   }
   canvases_.clear();

@@ -18,6 +18,7 @@ class Keyboard;
 class Object;
 class PointerTarget;
 class Scene;
+struct ElementFrame;
 
 // Turns touches into pointer events for the interface of a scene; one per
 // application.
@@ -86,7 +87,7 @@ class InterfaceInput {
   void lift(const Touch& touch, Vec2 screenSize, bool mayClick);
   void collectCanvases(Object& object) const;
   void collectKeyTargets(Object& object);
-  Object* hitWithin(Object& object, const Rect& parentRect, Vec2 canvasPoint, bool isCanvas) const;
+  Object* hitWithin(Object& object, const ElementFrame& parent, Vec2 canvasPoint, bool isCanvas) const;
 
   std::vector<Capture> captures_;
   // Reused by hitTest so a touch costs no allocation once it has grown.

@@ -7,10 +7,11 @@ namespace engine {
 
 namespace {
 
-// The rect an object is laid out in: its parent's layout rect, or the whole
-// canvas for a scene root.
-Rect parentRectOf(const Object& object, Vec2 screenSize) {
-  return object.parent() ? layoutRectOf(*object.parent(), screenSize) : CanvasSpace(screenSize).rect();
+// The frame an object is laid out in: its parent's layout frame, or the
+// whole canvas for a scene root.
+ElementFrame parentFrameOf(const Object& object, Vec2 screenSize) {
+  return object.parent() ? layoutFrameOf(*object.parent(), screenSize)
+                         : ElementFrame{CanvasSpace(screenSize).rect()};
 }
 
 }  // namespace
@@ -28,17 +29,36 @@ Rect RectElement::rectWithin(const Rect& parent) const {
   return rect;
 }
 
+ElementFrame RectElement::frameWithin(const ElementFrame& parent) const {
+  ElementFrame frame;
+  frame.layout = rectWithin(parent.layout);
+  const Vec2 scale{object().localScale()};
+  const Vec2 pivotPoint = frame.layout.min + frame.layout.size * pivot_;
+  // Scaling about the pivot, then the parent's map: pivot - scale * pivot is
+  // exactly zero at scale 1, which keeps unscaled layouts exact.
+  frame.origin = parent.origin + parent.scale * (pivotPoint - scale * pivotPoint);
+  frame.scale = parent.scale * scale;
+  return frame;
+}
+
 void RectElement::placePivotAt(Vec2 point, Vec2 screenSize) {
-  position_ = point - anchorPoint(parentRectOf(object(), screenSize));
+  const ElementFrame parent = parentFrameOf(object(), screenSize);
+  const Vec2 anchor = anchorPoint(parent.layout);
+  for (int axis = 0; axis < 2; ++axis) {
+    if (parent.scale[axis] == 0) continue;
+    position_[axis] = (point[axis] - parent.origin[axis]) / parent.scale[axis] - anchor[axis];
+  }
 }
 
 Rect RectElement::rect(Vec2 screenSize) const { return layoutRectOf(object(), screenSize); }
 
-Rect layoutRectOf(const Object& object, Vec2 screenSize) {
-  if (const Canvas* canvas = object.find<Canvas>()) return canvas->rect(screenSize);
-  const Rect parent = parentRectOf(object, screenSize);
-  if (const RectElement* element = object.find<RectElement>()) return element->rectWithin(parent);
+ElementFrame layoutFrameOf(const Object& object, Vec2 screenSize) {
+  if (const Canvas* canvas = object.find<Canvas>()) return {canvas->rect(screenSize)};
+  const ElementFrame parent = parentFrameOf(object, screenSize);
+  if (const RectElement* element = object.find<RectElement>()) return element->frameWithin(parent);
   return parent;
 }
+
+Rect layoutRectOf(const Object& object, Vec2 screenSize) { return layoutFrameOf(object, screenSize).rect(); }
 
 }  // namespace engine

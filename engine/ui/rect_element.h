@@ -16,6 +16,37 @@ namespace engine {
 // reference point inside the anchor box (the point at `pivot` of the box), and
 // the pivot is the point of the element's own rect, as a fraction of its size,
 // that sits there.
+//
+// The object's local scale (x and y) then scales the rect about its pivot
+// point, and the children's whole layout with it: scales build up down the
+// tree, so a child's size and offset shrink with a scaled parent. A negative
+// scale mirrors the layout (rects stay well-formed, min below max); at zero
+// the rect has no area, so nothing in it draws or takes touches.
+//
+// Where an element sits on its canvas: the rect its children are laid out in,
+// in the frame its parents' scales build up, and that frame's map to canvas
+// units (canvas = origin + scale * frame, per axis).
+struct ElementFrame {
+  Rect layout;
+  Vec2 origin{0};
+  Vec2 scale{1};
+
+  Vec2 toCanvas(Vec2 point) const { return origin + scale * point; }
+  // The layout rect in canvas units: the element's final rect. Min and size
+  // each come from one product, so the identity map hands `layout` back bit
+  // for bit; a mirrored axis starts from the layout's max. Inline, as drawing
+  // and hit testing ask it of every element.
+  Rect rect() const {
+    Rect out;
+    for (int axis = 0; axis < 2; ++axis) {
+      const float start = scale[axis] < 0 ? layout.min[axis] + layout.size[axis] : layout.min[axis];
+      out.min[axis] = origin[axis] + scale[axis] * start;
+      out.size[axis] = (scale[axis] < 0 ? -scale[axis] : scale[axis]) * layout.size[axis];
+    }
+    return out;
+  }
+};
+
 class RectElement : public Component {
  public:
   Vec2 anchorMin() const { return anchorMin_; }
@@ -31,15 +62,23 @@ class RectElement : public Component {
   void setPosition(Vec2 position) { position_ = position; }
   void setSize(Vec2 size) { size_ = size; }
 
-  // This element's rect within a parent rect, both in canvas units.
+  // This element's rect within a parent rect from anchors, size, position
+  // and pivot alone, before any scale.
   Rect rectWithin(const Rect& parent) const;
+  // This element's frame within its parent's: its rect laid out in the
+  // parent's layout rect, then scaled about its pivot by the object's local
+  // scale. Layout, drawing and touches all place elements through this.
+  ElementFrame frameWithin(const ElementFrame& parent) const;
   // Sets `position` so the pivot sits at `point` (canvas units) in the
-  // layout this element's parent gives it on a screen of that size.
+  // layout this element's parent gives it on a screen of that size, undoing
+  // the scale the parents build up (an axis they scale to zero is left as
+  // it is, since no position moves the pivot there).
   void placePivotAt(Vec2 point, Vec2 screenSize);
-  // This element's rect in canvas units. The parent rect is that of the
-  // nearest parent with a RectElement, or the whole canvas when the nearest
-  // such parent is the Canvas object (objects with neither are passed
-  // through). An object that is itself a Canvas covers its whole canvas.
+  // This element's final rect in canvas units. The parent is the nearest
+  // parent with a RectElement, or the whole canvas when the nearest such
+  // parent is the Canvas object (objects with neither are passed through,
+  // their own scale unused). An object that is itself a Canvas covers its
+  // whole canvas, unscaled.
   Rect rect(Vec2 screenSize) const;
 
  private:
@@ -56,9 +95,11 @@ class RectElement : public Component {
   Vec2 size_{100};
 };
 
-// The rect an element's children are laid out in: `object`'s own rect, the
-// canvas rect for a Canvas object, or the rect it passes through from its
-// parents when it has no RectElement.
+// The frame an element's children are laid out in: `object`'s own, the
+// whole canvas (unscaled) for a Canvas object, or the frame it passes through
+// from its parents when it has no RectElement.
+ElementFrame layoutFrameOf(const Object& object, Vec2 screenSize);
+// layoutFrameOf's rect in canvas units.
 Rect layoutRectOf(const Object& object, Vec2 screenSize);
 
 }  // namespace engine

@@ -51,7 +51,12 @@ void VirtualJoystick::placeKnob() {
   auto* element = knob ? knob->find<engine::RectElement>() : nullptr;
   if (!element) return;
   const engine::Application* app = scene().context().app;
-  element->setPosition(knobOffset(app ? app->screenSize() : screenSize_));
+  const engine::Vec2 screen = app ? app->screenSize() : screenSize_;
+  // The knob's position is in the stick's layout units, which the stick's
+  // built-up scale maps to canvas units; an axis scaled to nothing stays put.
+  const engine::Vec2 scale = engine::layoutFrameOf(object(), screen).scale;
+  const engine::Vec2 offset = knobOffset(screen);
+  element->setPosition({scale.x != 0 ? offset.x / scale.x : 0.0f, scale.y != 0 ? offset.y / scale.y : 0.0f});
 }
 
 float VirtualJoystick::filtered(float axis) const { return std::abs(axis) < deadZone ? 0.0f : axis; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/physics/collider.h"
 #include "engine/physics/wheel.h"
 #include "engine/render/ui_draw_list.h"
@@ -386,6 +388,31 @@ TEST_F(RendererTest, TheInterfaceCoversTheScene) {
   EXPECT_GT(renderer.stats().interfaceVertices, 0);
   EXPECT_PIXEL_NEAR(pixelAt(kWidth / 4, kHeight / 2), expected({1, 0, 0}), 2);
   EXPECT_PIXEL_NEAR(pixelAt(kWidth * 3 / 4, 2), expected({kSky.r, kSky.g, kSky.b}), 3);
+}
+
+// A red panel half the reference screen in size, centred, at half scale:
+// on the 320x180 window it covers the middle 80x45 pixels, x 120..200 and
+// y 67.5..112.5, and the scene shows around it.
+TEST_F(RendererTest, AHalfScalePanelCoversHalfItsSizeAboutItsPivot) {
+  camera({0, 2, 0}, {10, 0, 0});
+  plainLighting(kSky);
+  Object& canvas = scene.createObject("Canvas");
+  canvas.addComponent<Canvas>();
+  Object& panel = scene.createObject("Panel", &canvas);
+  panel.addComponent<RectElement>().setSize(Vec2(960, 540));
+  panel.addComponent<Image>().setColor({1, 0, 0, 1});
+  panel.setLocalScale({.5f, .5f, 1});
+  Renderer renderer;
+  draw(renderer);
+  const std::pair<int, int> onPanel[] = {{160, 90}, {122, 70}, {197, 110}};
+  for (const auto& [x, y] : onPanel) {
+    SCOPED_TRACE(::testing::Message() << x << "," << y);
+    EXPECT_PIXEL_NEAR(pixelAt(x, y), expected({1, 0, 0}), 2);
+  }
+  // Inside the unscaled panel (x 80..240, y 45..135) but off the scaled one:
+  // sky and grass are both far greener than the panel.
+  const std::pair<int, int> offPanel[] = {{100, 90}, {160, 60}, {210, 120}};
+  for (const auto& [x, y] : offPanel) EXPECT_GT(pixelAt(x, y)[1], 100) << x << "," << y;
 }
 
 }  // namespace

@@ -401,6 +401,44 @@ TEST(UiGeometry, ChildrenAreLaidOutInTheirParentsRect) {
   expectBounds(cover(list.vertices, 6, 6).bounds, {110, 590}, {490, 970});
 }
 
+TEST(UiGeometry, ScaledImagesDrawInTheirScaledRect) {
+  // A 400x200 panel centred on canvas (500, 400); its child image fills it.
+  // Screen pixels, y down: the unscaled panel spans (300, 580)..(700, 780).
+  struct Case {
+    const char* name;
+    Vec3 panelScale, imageScale;
+    Vec2 min, max;
+  };
+  const Case cases[] = {
+      {"unscaled", Vec3(1), Vec3(1), {300, 580}, {700, 780}},
+      {"half-scale panel, about its centre", {.5f, .5f, 1}, Vec3(1), {400, 630}, {600, 730}},
+      {"half-scale image inside it: a quarter", {.5f, .5f, 1}, {.5f, .5f, 1}, {450, 655}, {550, 705}},
+      {"mirrored: the same pixels, still clockwise", {-1, -1, 1}, Vec3(1), {300, 580}, {700, 780}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    Object& panel = world.element(world.canvas(), {500, 400}, {400, 200});
+    panel.find<RectElement>()->setPivot({.5f, .5f});
+    panel.setLocalScale(c.panelScale);
+    Object& image = world.scene.createObject("Image", &panel);
+    image.addComponent<RectElement>().setAnchors(Vec2(0), Vec2(1));
+    image.find<RectElement>()->setSize(Vec2(0));
+    image.addComponent<Image>();
+    image.setLocalScale(c.imageScale);
+    const UiDrawList list = world.build();
+    ASSERT_EQ(list.vertices.size(), 6u);
+    expectBounds(cover(list.vertices).bounds, c.min, c.max);
+  }
+
+  World world;
+  Object& panel = world.element(world.canvas(), {500, 400}, {400, 200});
+  panel.addComponent<Image>();
+  world.image(panel, {0, 0}, {100, 100});
+  panel.setLocalScale({0, 0, 1});
+  EXPECT_TRUE(world.build().vertices.empty()) << "nothing at zero scale, children included";
+}
+
 TEST(UiGeometry, HeldButtonDrawsDarker) {
   World world;
   Image& image = world.image(world.canvas(), {0, 0}, {100, 100}, {1, 0.5f, 0.2f, 0.9f});
@@ -665,6 +703,39 @@ TEST_F(UiGeometryText, TextDrawsGlyphsInItsRectWhenThereIsAFont) {
 
   text.setColor({0, 1, 0, 0});
   EXPECT_TRUE(world.build(kFullHd, &**font).vertices.empty());
+}
+
+TEST_F(UiGeometryText, TextSizeFollowsTheSmallerMagnitudeOfTheBuiltUpScale) {
+  World world;
+  Object& panel = world.element(world.canvas(), {0, 0}, {1200, 600});
+  Object& label = world.element(panel, {100, 100}, {1000, 400});
+  Text& text = label.addComponent<Text>();
+  text.setText("H");
+  text.setFontSize(200);
+  const auto height = [&] {
+    const Bounds b = cover(world.build(kFullHd, &**font).vertices).bounds;
+    return b.max.y - b.min.y;
+  };
+  const float plain = height();
+  ASSERT_GT(plain, 100);
+  struct Case {
+    const char* name;
+    Vec3 panel, label;
+    float share;
+  };
+  const Case cases[] = {
+      {"half-scale label", Vec3(1), {.5f, .5f, 1}, .5f},
+      {"half-scale parent", {.5f, .5f, 1}, Vec3(1), .5f},
+      {"built up: a quarter", {.5f, .5f, 1}, {.5f, .5f, 1}, .25f},
+      {"squeezed in x only: the smaller axis", Vec3(1), {.5f, 1, 1}, .5f},
+      {"mirrored: full size", Vec3(1), {-1, 1, 1}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    panel.setLocalScale(c.panel);
+    label.setLocalScale(c.label);
+    EXPECT_NEAR(height(), plain * c.share, 2);
+  }
 }
 
 TEST_F(UiGeometryText, TextDrawsOverTheImageOfItsObject) {

@@ -75,6 +75,56 @@ TEST_F(HitTest, ControlsWithoutGraphicAreHitThroughTheirRect) {
   EXPECT_EQ(hitAt({50, 50}), &back);
 }
 
+TEST_F(HitTest, TouchesLandOnTheScaledRect) {
+  // Unscaled, the image covers (100, 100)..(300, 300), centred on (200, 200).
+  struct Case {
+    const char* name;
+    Vec3 scale;
+    Vec2 point;
+    bool hit;
+  };
+  const Case cases[] = {
+      {"half scale, inside the unscaled rect only", {.5f, .5f, 1}, {120, 120}, false},
+      {"half scale, inside the scaled rect", {.5f, .5f, 1}, {180, 220}, true},
+      {"double scale, outside the unscaled rect", {2, 2, 1}, {20, 380}, true},
+      {"double scale, beyond the scaled rect", {2, 2, 1}, {410, 200}, false},
+      {"mirrored, the same rect", {-1, 1, 1}, {120, 120}, true},
+      {"zero scale, on its pivot", {0, 0, 1}, {200, 200}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object& image = makeImage("Image", canvas, {200, 200}, {200, 200});
+    image.find<RectElement>()->setPivot({.5f, .5f});
+    image.setLocalScale(c.scale);
+    EXPECT_EQ(hitAt(c.point), c.hit ? &image : nullptr);
+    image.setActive(false);
+  }
+}
+
+TEST_F(HitTest, AScaledParentShrinksWhereItsChildrenTakeTouches) {
+  // Half scale about the panel's bottom-left corner: the button's unscaled
+  // (300, 300)..(400, 400) becomes (150, 150)..(200, 200).
+  Object& panel = makeElement("Panel", canvas, {0, 0}, {500, 500});
+  panel.setLocalScale({.5f, .5f, 1});
+  makeProbe("Button", panel, {300, 300}, {100, 100});
+  tap(0, {350, 350});
+  EXPECT_TRUE(heard.empty());
+  tap(0, {175, 175});
+  EXPECT_THAT(heardNames(), ::testing::ElementsAre("Button down", "Button up", "Button click"));
+
+  // Lifted inside the unscaled rect but off the scaled one: no click.
+  heard.clear();
+  touch(1, Touch::Phase::began, {175, 175});
+  touch(1, Touch::Phase::ended, {350, 350});
+  EXPECT_THAT(heardNames(), ::testing::ElementsAre("Button down", "Button up"));
+
+  // At zero scale the button takes nothing, even where it collapses to.
+  heard.clear();
+  panel.setLocalScale({0, 0, 1});
+  tap(0, {0, 0});
+  EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(HitTest, ScreenPointsAreMeasuredFromTheTopLeft) {
   Object& corner = makeImage("Corner", canvas, {0, 0}, {150, 150});  // canvas bottom-left
   const Vec2 screen{1280, 720};                                      // scale 2/3: 100 px square

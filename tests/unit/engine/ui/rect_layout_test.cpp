@@ -105,6 +105,9 @@ TEST(RectContains, EdgesInsideNegativeExtentEmpty) {
   EXPECT_FALSE(rect.contains({30.01f, 20}));
   EXPECT_FALSE(rect.contains({20, 9.99f}));
   EXPECT_FALSE((Rect{{10, 10}, {-5, 5}}).contains({8, 12}));
+  // Without area there is nothing to touch, not even the point it sits on.
+  EXPECT_FALSE((Rect{{10, 10}, {0, 0}}).contains({10, 10}));
+  EXPECT_FALSE((Rect{{10, 10}, {0, 5}}).contains({10, 12}));
 }
 
 using RectLayoutTest = InterfaceTest;
@@ -127,6 +130,9 @@ TEST_F(RectLayoutTest, CanvasObjectCoversTheScreenWhateverItsOwnElementSays) {
   own.setSize({10, 10});
   expectRect(own.rect({1280, 720}), {0, 0}, {1920, 1080});
   expectRect(own.rect({2400, 1080}), {0, 0}, {2400, 1080});
+  // Nor does its scale shrink it: the canvas is the screen.
+  canvas.setLocalScale({.5f, .5f, 1});
+  expectRect(own.rect({1280, 720}), {0, 0}, {1920, 1080});
 }
 
 TEST_F(RectLayoutTest, RightAnchoredControlFollowsTheScreenEdge) {
@@ -167,12 +173,127 @@ TEST_F(RectLayoutTest, PlacePivotAtPutsThePivotOnThePointWhateverTheAnchors) {
   }
 }
 
+// A child element's own layout, before any scale.
+struct ChildLayout {
+  Vec2 anchorMin, anchorMax, pivot, position, size;
+};
+
+struct ScaledCase {
+  const char* name;
+  Vec3 parentScale;
+  Vec2 parentPivot;
+  ChildLayout child;
+  Vec3 childScale;
+  Rect parentRect, childRect;
+};
+
+TEST_F(RectLayoutTest, LocalScaleScalesAboutThePivotAndBuildsUpDownTheTree) {
+  // The parent's unscaled rect is (100, 100) size (400, 200), whatever its pivot.
+  const Vec2 centre{.5f, .5f}, corner{0, 0}, top{1, 1};
+  const Vec3 one{1}, half{.5f, .5f, 1}, noZ{1, 1, 0}, flipX{-1, 1, 1}, flipY{1, -1, 1}, zero{0, 0, 1};
+  // Centred, 100x50, at the parent's centre (300, 200) or moved (40, 20) off it.
+  const ChildLayout centred{centre, centre, centre, {0, 0}, {100, 50}};
+  const ChildLayout moved{centre, centre, centre, {40, 20}, {100, 50}};
+  // Inset 10 from the parent's top-right corner, or 10 from its bottom-left.
+  const ChildLayout topRight{top, top, top, {-10, -10}, {100, 50}};
+  const ChildLayout bottomLeft{corner, corner, corner, {10, 10}, {100, 50}};
+  // Stretched over the parent, inset 10 all round.
+  const ChildLayout inset{corner, top, centre, {0, 0}, {-20, -20}};
+  const Rect plain{{100, 100}, {400, 200}};
+  const Rect halved{{200, 150}, {200, 100}};          // about the centre
+  const Rect halvedAtCorner{{100, 100}, {200, 100}};  // about the bottom-left corner
+  const Rect collapsed{{300, 200}, {0, 0}};
+  // Parent scale and pivot, child layout and scale, then the rects.
+  const ScaledCase cases[] = {
+      {"scale 1: the plain layout", one, centre, centred, one, plain, {{250, 175}, {100, 50}}},
+      {"z takes no part", noZ, centre, centred, noZ, plain, {{250, 175}, {100, 50}}},
+      {"half parent: child size, offset shrink", half, centre, moved, one, halved, {{295, 197.5f}, {50, 25}}},
+      {"half parent about its corner", half, corner, topRight, one, halvedAtCorner, {{245, 170}, {50, 25}}},
+      {"half child about its own centre", one, centre, centred, half, plain, {{275, 187.5f}, {50, 25}}},
+      {"both half: a quarter", half, centre, moved, half, halved, {{307.5f, 203.75f}, {25, 12.5f}}},
+      {"stretched child in a half parent", half, centre, inset, one, halved, {{205, 155}, {190, 90}}},
+      {"mirrored in x: child moves right", flipX, centre, bottomLeft, one, plain, {{390, 110}, {100, 50}}},
+      {"child mirrored in y about its corner", one, centre, bottomLeft, flipY, plain, {{110, 60}, {100, 50}}},
+      {"zero parent: all on its pivot", zero, centre, bottomLeft, one, collapsed, collapsed},
+  };
+  for (const ScaledCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object& parent = scene.createObject("Parent", &canvas);
+    auto& p = parent.addComponent<RectElement>();
+    p.setAnchors(Vec2(0), Vec2(0));
+    p.setPivot(c.parentPivot);
+    p.setPosition(plain.min + plain.size * c.parentPivot);
+    p.setSize(plain.size);
+    parent.setLocalScale(c.parentScale);
+    Object& child = scene.createObject("Child", &parent);
+    auto& e = child.addComponent<RectElement>();
+    e.setAnchors(c.child.anchorMin, c.child.anchorMax);
+    e.setPivot(c.child.pivot);
+    e.setPosition(c.child.position);
+    e.setSize(c.child.size);
+    child.setLocalScale(c.childScale);
+    expectRect(p.rect(kScreen), c.parentRect.min, c.parentRect.size);
+    expectRect(e.rect(kScreen), c.childRect.min, c.childRect.size);
+  }
+}
+
+TEST_F(RectLayoutTest, UnitScaleGivesTheUnscaledRectsBitForBit) {
+  // Awkward fractions, so a rounding step that is not an identity shows.
+  Object& panel = scene.createObject("Panel", &canvas);
+  auto& outer = panel.addComponent<RectElement>();
+  outer.setAnchors({0.13f, 0.27f}, {0.91f, 0.73f});
+  outer.setPivot({0.37f, 0.61f});
+  outer.setPosition({12.3f, -7.7f});
+  outer.setSize({-3.3f, 9.1f});
+  Object& label = scene.createObject("Label", &panel);
+  auto& inner = label.addComponent<RectElement>();
+  inner.setAnchors({0.3f, 0.1f}, {0.3f, 0.9f});
+  inner.setPivot({0.7f, 0.3f});
+  inner.setPosition({1.1f, 2.9f});
+  inner.setSize({77.7f, 0.3f});
+  const Rect outerRect = outer.rectWithin(CanvasSpace({1337, 777}).rect());
+  EXPECT_EQ(outer.rect({1337, 777}), outerRect);
+  EXPECT_EQ(inner.rect({1337, 777}), inner.rectWithin(outerRect));
+}
+
+TEST_F(RectLayoutTest, PlacePivotAtUndoesTheParentsScale) {
+  struct Case {
+    const char* name;
+    Vec3 panelScale;
+  };
+  const Case cases[] = {
+      {"half scale", {.5f, .5f, 1}},
+      {"uneven scale", {2, .25f, 1}},
+      {"mirrored", {-1, 1, 1}},
+  };
+  const Vec2 point{345, 678};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object& panel = makeElement("Panel", canvas, {200, 100}, {800, 600});
+    panel.setLocalScale(c.panelScale);
+    Object& marker = makeElement("Marker", panel, {0, 0}, {60, 40});
+    marker.setLocalScale({3, 3, 1});  // its own scale is about the pivot, so it never moves it
+    auto& element = *marker.find<RectElement>();
+    element.setPivot({.25f, .75f});
+    element.placePivotAt(point, kScreen);
+    const Rect placed = element.rect(kScreen);
+    const Vec2 pivot = c.panelScale.x < 0 ? Vec2(1 - .25f, .75f) : Vec2(.25f, .75f);
+    EXPECT_NEAR(placed.min.x + placed.size.x * pivot.x, point.x, 1e-3f);
+    EXPECT_NEAR(placed.min.y + placed.size.y * pivot.y, point.y, 1e-3f);
+  }
+}
+
 TEST_F(RectLayoutTest, ScreenCentreOfAnElement) {
   Object& corner = makeElement("Corner", canvas, {0, 0}, {300, 150});
   const Vec2 centre = InterfaceInput::screenCentreOf(corner, {1280, 720});
   // Canvas centre (150, 75) at scale 2/3, measured from the top.
   EXPECT_NEAR(centre.x, 100, 1e-3f);
   EXPECT_NEAR(centre.y, 670, 1e-3f);
+  // At half scale about its bottom-left pivot the centre moves to (75, 37.5).
+  corner.setLocalScale({.5f, .5f, 1});
+  const Vec2 scaled = InterfaceInput::screenCentreOf(corner, {1280, 720});
+  EXPECT_NEAR(scaled.x, 50, 1e-3f);
+  EXPECT_NEAR(scaled.y, 695, 1e-3f);
 
   Object& other = scene.createObject("Other", nullptr);
   other.addComponent<Canvas>().setReferenceResolution({1280, 720});

@@ -132,5 +132,16 @@ TEST_F(SliderTest, ScaledScreenGivesTheSameValue) {
   EXPECT_NEAR(slider.value(), 0.5f, 1e-4f);
 }
 
+TEST_F(SliderTest, AHalfScaleSliderTakesItsValueAcrossTheRectItIsDrawnIn) {
+  // Half scale about its left end: x 100..300.
+  slider.object().find<RectElement>()->setPivot({0, .5f});
+  slider.object().find<RectElement>()->setPosition({100, 25});
+  slider.object().setLocalScale({.5f, .5f, 1});
+  tap(0, {150, 25});
+  EXPECT_NEAR(slider.value(), 0.25f, 1e-4f);
+  tap(0, {300, 25});
+  EXPECT_NEAR(slider.value(), 1, 1e-4f);
+}
+
 }  // namespace
 }  // namespace uitest

@@ -106,6 +106,38 @@ TEST_F(MissionWaypointTest, TheMarkerFollowsTheProjectionInsideTheEdgesAndASideE
   }
 }
 
+// Inside a group at half scale about the screen's centre, the marker is
+// drawn 33 x 17 pixels: it is pinned by that size and its drawn centre still
+// sits on the projection.
+TEST_F(MissionWaypointTest, InAHalfScaleGroupTheMarkerIsPinnedByTheSizeItIsDrawn) {
+  engine::Object& group = scene->createObject("Group", rect->object().parent());
+  auto& stretched = group.addComponent<engine::RectElement>();
+  stretched.setAnchors(Vec2(0), Vec2(1));
+  stretched.setSize(Vec2(0));
+  group.setLocalScale({.5f, .5f, 1});
+  rect->object().setParent(&group, false);
+  addWaypoint();
+  struct Case {
+    const char* what;
+    Vec3 targetAt;
+    float x, y;  // NAN: where the camera shows the target
+  };
+  const Case cases[] = {
+      {"ahead, on the screen", {3, 1, 20}, NAN, NAN},
+      {"far right of the screen", {1000, 2, 20}, 1280 - 16.5f, 360},
+      {"far above the screen", {0, 1000, 20}, 640, 720 - 8.5f},
+  };
+  cameraObject->setPosition({0, 2, -10});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    target->setPosition(c.targetAt);
+    frames(1);
+    const Vec2 at = markerPixel();
+    EXPECT_NEAR(at.x, std::isnan(c.x) ? projected().x : c.x, 0.01f);
+    EXPECT_NEAR(at.y, std::isnan(c.y) ? projected().y : c.y, 0.01f);
+  }
+}
+
 // The side edge is chosen by the carrying object's forward direction, not
 // the camera's: the same view shows the target normally once it turns.
 TEST_F(MissionWaypointTest, BehindIsJudgedFromTheCarryingObjectsHeading) {

@@ -112,6 +112,28 @@ TEST_F(JoystickTest, PressOffCentreMovesTheKnobAtOnce) {
   EXPECT_NEAR(stick.knobOffset().y, -60, 1e-3f);
 }
 
+TEST_F(JoystickTest, AScaledStickTakesTouchesAndPlacesItsKnobWhereItIsDrawn) {
+  // Half scale about its centre: the stick is drawn over (150,150)..(250,250).
+  VirtualJoystick& stick = makeStick({200, 200}, {200, 200});
+  stick.object().find<RectElement>()->setPivot({.5f, .5f});
+  stick.object().setLocalScale({.5f, .5f, 1});
+  Object& knob = makeElement("Knob", stick.object(), {0, 0}, {40, 40});
+  knob.find<RectElement>()->setAnchors({.5f, .5f}, {.5f, .5f});
+  knob.find<RectElement>()->setPivot({.5f, .5f});
+  stick.knob = &knob;
+
+  touch(0, Phase::began, {120, 200});  // inside the unscaled rect only
+  EXPECT_FALSE(stick.held());
+  touch(0, Phase::ended, {120, 200});
+  touch(1, Phase::began, {225, 190});
+  EXPECT_TRUE(stick.held());
+  expectOutputs(stick, {0.5f, -0.2f});
+  ComponentEvents::lateFrame(stick);
+  const Vec2 drawnAt = knob.find<RectElement>()->rect(kScreen).centre();
+  EXPECT_NEAR(drawnAt.x, 225, 1e-3f);
+  EXPECT_NEAR(drawnAt.y, 190, 1e-3f);
+}
+
 TEST_F(JoystickTest, RangeIsAFractionOfEachHalfSize) {
   struct {
     const char* what;
