@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "allocations_with_and_without.h"
 #include "counted_allocations.h"
 #include "real_game.h"
 
@@ -38,20 +39,7 @@ void BM_DayNightAllocations(benchmark::State& state) {
     return;
   }
   game.sky->TimeMultiplier = 60;
-  std::int64_t with = 0, without = 0, rounds = 0;
-  for (auto _ : state) {
-    for (const bool on : {true, false}) {
-      game.sky->setEnabled(on);
-      game.app->runFrame();
-      const std::int64_t before = counted::allocations.load();
-      for (int i = 0; i < 60; ++i) game.app->runFrame();
-      (on ? with : without) += counted::allocations.load() - before;
-    }
-    ++rounds;
-  }
-  const double frames = 60.0 * static_cast<double>(std::max<std::int64_t>(rounds, 1));
-  state.counters["allocs_per_frame_with"] = static_cast<double>(with) / frames;
-  state.counters["allocs_per_frame_without"] = static_cast<double>(without) / frames;
+  countAllocationsWithAndWithout(state, *game.app, [&](bool on) { game.sky->setEnabled(on); });
 }
 BENCHMARK(BM_DayNightAllocations)->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "allocations_with_and_without.h"
 #include "counted_allocations.h"
 #include "real_game.h"
 
@@ -71,20 +72,7 @@ void BM_GaugesAndZoneAllocations(benchmark::State& state) {
     state.SkipWithError("no dump truck, fuel zone or gauges in the gameplay scene");
     return;
   }
-  std::int64_t with = 0, without = 0, rounds = 0;
-  for (auto _ : state) {
-    for (const bool on : {true, false}) {
-      game.enable(on);
-      game.app->runFrame();  // the switch itself may settle
-      const std::int64_t before = counted::allocations.load();
-      for (int i = 0; i < 60; ++i) game.app->runFrame();
-      (on ? with : without) += counted::allocations.load() - before;
-    }
-    ++rounds;
-  }
-  const double frames = 60.0 * static_cast<double>(std::max<std::int64_t>(rounds, 1));
-  state.counters["allocs_per_frame_with"] = static_cast<double>(with) / frames;
-  state.counters["allocs_per_frame_without"] = static_cast<double>(without) / frames;
+  countAllocationsWithAndWithout(state, *game.app, [&](bool on) { game.enable(on); });
 }
 BENCHMARK(BM_GaugesAndZoneAllocations)->Unit(benchmark::kMillisecond)->Iterations(20);
 
