@@ -36,6 +36,7 @@ void QK_UI_Animation::onFrame() {
   if (!player || player->running(popIn_)) return;
   kits::TweenSettings settings;
   settings.duration = speed;
+  settings.unscaled = true;  // interface motion goes on in a paused game
   settings.done = [this] { grown(); };
   popIn_ = player->playScale(object(), originalLocalScale, std::move(settings));
 }
@@ -56,6 +57,7 @@ void QK_UI_Animation::CloseAnim(engine::Object* gm) {
   if (!gm || !player) return;
   kits::TweenSettings settings;
   settings.duration = speed;
+  settings.unscaled = true;
   settings.done = [this] {
     if (_gm) _gm->setActive(false);
   };

@@ -10,9 +10,10 @@
 
 namespace game {
 
-// Pops a panel in by growing it from nothing over `speed` seconds (kind
-// `Scale`), then hides it 3 s after it has grown: a notice that shows itself
-// for a while. `CloseAnim` shrinks any object to nothing and hides it.
+// Pops a panel in by growing it from nothing over `speed` seconds of real
+// time, in a paused game too (kind `Scale`), then hides it 3 s after it has
+// grown: a notice that shows itself for a while. `CloseAnim` shrinks any
+// object to nothing and hides it.
 class QK_UI_Animation : public engine::Component {
  public:
   enum class SlideFrom : std::int32_t { Left = 0, Right = 1, Top = 2, Buttom = 3, Scale = 4, YScale = 5 };

@@ -175,7 +175,8 @@ TEST_F(PanelAnimationsTest, APopInGrowsInItsSpeedAndHidesThreeSecondsLater) {
   seconds(0.3f);
   EXPECT_FALSE(notice.activeSelf());
 
-  // Shown again, it pops in again.
+  // Shown again, it pops in again, in a paused game too.
+  app->setTimeScale(0);
   notice.setActive(true);
   EXPECT_EQ(notice.localScale(), Vec3(0));
   EXPECT_FALSE(pop.endedAnimation);
