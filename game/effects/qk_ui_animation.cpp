@@ -61,7 +61,15 @@ void QK_UI_Animation::CloseAnim(engine::Object* gm) {
   settings.done = [this] {
     if (_gm) _gm->setActive(false);
   };
-  player->playScale(*gm, engine::Vec3(0), std::move(settings));
+  close_ = player->playScale(*gm, engine::Vec3(0), std::move(settings));
+}
+
+void QK_UI_Animation::onDestroyed() {
+  engine::Application* app = scene().context().app;
+  kits::TweenPlayer* player = app ? app->findFrameSystem<kits::TweenPlayer>() : nullptr;
+  if (!player) return;
+  player->stop(popIn_);
+  player->stop(close_);
 }
 
 kits::TweenPlayer* QK_UI_Animation::tweens() const {

@@ -36,6 +36,8 @@ class QK_UI_Animation : public engine::Component {
   void onCreated() override;
   void onEnabled() override;
   void onFrame() override;
+  // Its tweens call back into it: they end with it.
+  void onDestroyed() override;
 
  private:
   void grown();
@@ -43,6 +45,7 @@ class QK_UI_Animation : public engine::Component {
   kits::TweenPlayer* tweens() const;
 
   kits::TweenHandle popIn_;
+  kits::TweenHandle close_;
 };
 
 }  // namespace game

@@ -201,5 +201,20 @@ TEST_F(PanelAnimationsTest, CloseAnimShrinksAnObjectToNothingAndHidesIt) {
   EXPECT_EQ(closer.localScale(), Vec3(1));
 }
 
+TEST_F(PanelAnimationsTest, ATweenOutlivesNoAnimationDestroyedWhileItRuns) {
+  Object& notice = scene().createObject("Notice", scene().findByPath("/Canvas"));
+  notice.addComponent<engine::RectElement>();
+  auto& pop = notice.addComponent<QK_UI_Animation>();
+  Object& dialog = scene().createObject("Dialog", scene().findByPath("/Canvas"));
+  dialog.addComponent<engine::RectElement>();
+  pop.Animate();
+  runFrames(2);  // growing
+  pop.CloseAnim(&dialog);
+  pop.destroy();
+  seconds(0.5f);  // neither tween calls back into it
+  EXPECT_TRUE(dialog.activeSelf());
+  EXPECT_TRUE(notice.activeSelf());
+}
+
 }  // namespace
 }  // namespace game
