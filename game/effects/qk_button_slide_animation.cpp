@@ -37,6 +37,7 @@ void QK_ButtonSlideAnimation::onEnabled() {
   SetOffset();
   actNow = true;
   endedAnimation = false;
+  countingArmed_ = false;
 }
 
 void QK_ButtonSlideAnimation::Animate() { actNow = true; }
@@ -50,26 +51,30 @@ bool QK_ButtonSlideAnimation::waiting() const {
 }
 
 void QK_ButtonSlideAnimation::onFrame() {
-  if (!actNow || endedAnimation || waiting() || !getRect) return;
+  if (!actNow || endedAnimation || countingArmed_ || waiting() || !getRect) return;
   slide();
 }
 
-// A straight line towards the designed place, landing on it exactly.
+// A straight line towards the designed place, landing on it exactly once
+// what is left after this frame's step is within the tolerance.
 void QK_ButtonSlideAnimation::slide() {
   const engine::Vec2 at = getRect->position();
   const engine::Vec2 rest = originalPosition - at;
   const float distance = glm::length(rest);
   const float step = slideSpeed * time().unscaledFrameTime;
-  getRect->setPosition(distance <= step ? originalPosition : at + rest / distance * step);
+  if (distance - step < arrived) return arrive();
+  getRect->setPosition(at + rest / distance * step);
   playSliding();
-  if (glm::length(originalPosition - getRect->position()) < arrived) arrive();
 }
 
+// On the designed place: a counter on the panel, if there is one, takes over
+// and ends the slide when it ends; it is looked up once, on arrival.
 void QK_ButtonSlideAnimation::arrive() {
   getRect->setPosition(originalPosition);
   stopSliding();
   if (QK_CountAnimation* counter = object().findInChildren<QK_CountAnimation>(/*includeInactive=*/true)) {
-    counter->actNow = true;  // the slide ends when the counter does
+    counter->actNow = true;
+    countingArmed_ = true;
     return;
   }
   endedAnimation = true;

@@ -44,6 +44,8 @@ class QK_ButtonSlideAnimation : public engine::Component {
   void arrive();
   void playSliding();
   void stopSliding();
+
+  bool countingArmed_ = false;  // arrived; the panel's counter now runs
 };
 
 }  // namespace game
