@@ -36,6 +36,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_element.h"
 #include "engine/window/window.h"
+#include "game/effects/light_manager.h"
 #include "game/game_types.h"
 #include "kits/minimap/minimap.h"
 
@@ -64,6 +65,8 @@ struct RenderedGame {
         registry, log, platform,
         engine::ApplicationSettings{HH_SOURCE_CONTENT, data.path(), 1.0f / 60, {kWidth, kHeight}});
     app->start();
+    // The figures are of the day: noon's sun, its shadows and no lamps lit.
+    app->prefs().setFloat("TimeOfDay", 720);
     app->runFrame();
     app->loadScene(1);
     // Past the loading overlay, with the machines settled and the chase camera behind the player.
@@ -149,10 +152,11 @@ void reportPass(benchmark::State& state, const char* name, const engine::PassCou
   state.counters[prefix + "_programs"] = pass.programSwitches;
 }
 
-// The gameplay frame at full and at half render scale, the full scale with
-// the view moving (the camera steps 0.3 m along a small circle every frame,
-// so the sun's shadow box moves as it does while driving) and the floor
-// pass, in rounds of 30 frames of each; the order of the four turns by one
+// The gameplay frame at noon at full and at half render scale, the full
+// scale with the view moving (the camera steps 0.3 m along a small circle
+// every frame, so the sun's shadow box moves as it does while driving), the
+// floor pass and the full scale at midnight (the yard's lamps lit), in
+// rounds of 30 frames of each; the order of the five turns by one
 // every round, so the machine's drifts reach all alike. Counters: each
 // side's median frames a second over the rounds, the medians of the rounds'
 // ratios (half over full, full over the floor), and what the last full
@@ -165,7 +169,8 @@ void BM_Frame1280x720ScalesAndFloor(benchmark::State& state) {
   const engine::Camera* camera = engine::mainCamera(scene);
   engine::Object* eye = camera ? &camera->object() : nullptr;
   constexpr int kRoundFrames = 30;
-  enum Side { full, half, moving, floor, sides };
+  game::LightManager* clock = scene.findFirst<game::LightManager>();
+  enum Side { full, half, moving, floor, night, sides };
   std::array<std::vector<double>, sides> fps;
   std::vector<double> halfOverFull, fullOverFloor;
   engine::RenderStats lastFull, lastMoving;
@@ -180,6 +185,7 @@ void BM_Frame1280x720ScalesAndFloor(benchmark::State& state) {
         continue;
       }
       game.renderer->setRenderScale(side == half ? 0.5f : 1.0f);
+      if (side == night && clock) clock->UpdateLighting(0);  // midnight: the lamps lit, no sun
       const engine::Vec3 home = eye ? eye->position() : engine::Vec3(0);
       now[side] = framesPerSecond(game, kRoundFrames, [&](int frame) {
         if (side == moving && eye) {
@@ -191,6 +197,7 @@ void BM_Frame1280x720ScalesAndFloor(benchmark::State& state) {
         ++framesDrawn[side];
       });
       if (eye) eye->setPosition(home);
+      if (side == night && clock) clock->UpdateLighting(0.5f);
       if (side == full) lastFull = game.renderer->stats();
       if (side == moving) lastMoving = game.renderer->stats();
     }
@@ -204,6 +211,7 @@ void BM_Frame1280x720ScalesAndFloor(benchmark::State& state) {
   state.counters["half_fps"] = median(fps[half]);
   state.counters["moving_fps"] = median(fps[moving]);
   state.counters["floor_fps"] = median(fps[floor]);
+  state.counters["night_fps"] = median(fps[night]);
   state.counters["half_over_full"] = median(halfOverFull);
   state.counters["full_over_floor"] = median(fullOverFloor);
   state.counters["ui_vertices"] = lastFull.interfaceVertices;

@@ -13,18 +13,20 @@ void FrameBatches::clear() {
   casterIndices_.clear();
 }
 
-FrameBatches::Batch& FrameBatches::batchFor(unsigned texture) {
+FrameBatches::Batch& FrameBatches::batchFor(unsigned texture, bool localLights) {
   for (std::size_t i = 0; i < used_; ++i)
-    if (batches_[i].texture == texture) return batches_[i];
+    if (batches_[i].texture == texture && batches_[i].localLights == localLights) return batches_[i];
   if (used_ == batches_.size()) batches_.emplace_back();
   Batch& batch = batches_[used_++];
   batch.texture = texture;
+  batch.localLights = localLights;
   return batch;
 }
 
 void FrameBatches::add(const MeshData& mesh, const glm::mat4& model, unsigned texture,
-                       glm::vec4 textureTransform, Vec3 color, Vec3 emission, ShadowLookup shadow) {
-  Batch& batch = batchFor(texture);
+                       glm::vec4 textureTransform, Vec3 color, Vec3 emission, ShadowLookup shadow,
+                       bool localLights) {
+  Batch& batch = batchFor(texture, localLights);
   const auto base = static_cast<std::uint32_t>(batch.vertices.size());
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
   const Vec2 scale(textureTransform.x, textureTransform.y), offset(textureTransform.z, textureTransform.w);

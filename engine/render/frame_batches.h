@@ -29,7 +29,8 @@ struct ShadowLookup {
 };
 
 // The small meshes of one frame gathered into a few large ones: one for each
-// texture (0: untextured) and one of positions alone for the shadow map.
+// texture (0: untextured) and reach of local lights, and one of positions
+// alone for the shadow map.
 // A texture's triangles come in two lists over the same vertices, those
 // that need the shadow look-up and those that do not, so each can be drawn
 // by a program that does exactly that much.
@@ -40,6 +41,7 @@ class FrameBatches {
  public:
   struct Batch {
     unsigned texture = 0;
+    bool localLights = false;  // its meshes are within reach of a point or spot light
     std::vector<BatchVertex> vertices;
     std::vector<std::uint32_t> indices;            // triangles needing the shadow look-up
     std::vector<std::uint32_t> unshadowedIndices;  // and the others
@@ -48,9 +50,11 @@ class FrameBatches {
   };
 
   void clear();
-  // Appends a mesh moved by `model`; `textureTransform` is scale (xy) and offset (zw).
+  // Appends a mesh moved by `model`; `textureTransform` is scale (xy) and
+  // offset (zw). Meshes within reach of a local light go into batches of
+  // their own, so only their pixels pay for those lights.
   void add(const MeshData& mesh, const glm::mat4& model, unsigned texture, glm::vec4 textureTransform,
-           Vec3 color, Vec3 emission, ShadowLookup shadow = {});
+           Vec3 color, Vec3 emission, ShadowLookup shadow = {}, bool localLights = false);
   // Appends a mesh's triangles to the shadow casters.
   void addCaster(const MeshData& mesh, const glm::mat4& model);
 
@@ -61,7 +65,7 @@ class FrameBatches {
   const std::vector<std::uint32_t>& casterIndices() const { return casterIndices_; }
 
  private:
-  Batch& batchFor(unsigned texture);
+  Batch& batchFor(unsigned texture, bool localLights);
 
   std::vector<Batch> batches_;
   std::size_t used_ = 0;  // batches_ in use this frame

@@ -80,10 +80,19 @@ struct Renderer::Impl {
   // is given the pass's lighting the first time the pass uses it.
   struct LitPass {
     LitLighting lighting;
-    bool shadows = false;      // the pass samples the sun's map
-    bool localLights = false;  // and lights nearby
-    bool picture = false;      // a top-down picture: no shadows, local lights or fog
-    std::array<GLuint, 4> prepared{};
+    bool shadows = false;  // the pass samples the sun's map
+    bool picture = false;  // a top-down picture: no shadows, local lights or fog
+    std::array<GLuint, 8> prepared{};
+
+    // Whether any of the pass's point and spot lights reaches into a
+    // bounding sphere; only draws that it does pay for those lights.
+    bool localLightsReach(Vec3 center, float radius) const {
+      for (int i = 0; i < lighting.localCount; ++i) {
+        const glm::vec4 light = lighting.localPosition[static_cast<std::size_t>(i)];
+        if (glm::distance(Vec3(light), center) < radius + light.w) return true;
+      }
+      return false;
+    }
   };
   GLuint depth = 0;
   GLint depthMatrix = -1;
@@ -407,12 +416,14 @@ struct Renderer::Impl {
 
   // The variant of a pass's lit program a draw needs, in use and given the
   // pass's lighting.
-  const LitProgram& useLit(PassCounts& counts, LitPass& pass, bool shadowed, bool textured) {
+  const LitProgram& useLit(PassCounts& counts, LitPass& pass, bool shadowed, bool textured,
+                           bool localLights) {
     shadowed = shadowed && pass.shadows;
+    localLights = localLights && !pass.picture;
     const LitProgram& lit =
-        pass.picture ? lits.picture(textured) : lits.view(shadowed, pass.localLights, textured);
+        pass.picture ? lits.picture(textured) : lits.view(shadowed, localLights, textured);
     useProgram(counts, lit.program);
-    GLuint& prepared = pass.prepared[(shadowed ? 1u : 0u) | (textured ? 2u : 0u)];
+    GLuint& prepared = pass.prepared[(shadowed ? 1u : 0u) | (textured ? 2u : 0u) | (localLights ? 4u : 0u)];
     if (prepared != lit.program) {
       lit.setLighting(pass.lighting);
       prepared = lit.program;
@@ -429,7 +440,8 @@ struct Renderer::Impl {
 
   // A large mesh with its own buffers; colour and emission as constant attributes.
   void drawAlone(PassCounts& counts, LitPass& pass, const DrawItem& item) {
-    const LitProgram& lit = useLit(counts, pass, receivesShadow(item), item.surface.texture != 0);
+    const LitProgram& lit = useLit(counts, pass, receivesShadow(item), item.surface.texture != 0,
+                                   pass.localLightsReach(item.center, item.radius));
     lit.setModel(item.model);
     glUniform4fv(lit.textureTransform, 1, glm::value_ptr(item.surface.textureTransform));
     bindSurfaceTexture(item.surface.texture);
@@ -465,7 +477,7 @@ struct Renderer::Impl {
           const FrameBatches::Batch& batch = all[i];
           const auto& indices = shadowed ? batch.indices : batch.unshadowedIndices;
           if (indices.empty() || (batch.texture != 0) != textured) continue;
-          useLit(counts, pass, shadowed, textured).setModel(identity);
+          useLit(counts, pass, shadowed, textured, batch.localLights).setModel(identity);
           bindSurfaceTexture(batch.texture);
           glBindVertexArray(buffers[i].vao);
           drawElements(counts, static_cast<GLsizei>(indices.size()), shadowed ? 0 : batch.indices.size());
@@ -484,6 +496,26 @@ struct Renderer::Impl {
     for (const DrawItem* item : large) drawAlone(counts, pass, *item);
     glBindVertexArray(0);
     return vertices;
+  }
+
+  // The frame's point and spot lights that can light a pixel in view: a
+  // light set to black (a lamp by day) or whose range lies outside the view
+  // lights nothing, so it costs no draw anything.
+  void addLocalLights(LitLighting& lighting, const Frustum& frustum) const {
+    constexpr float kDark = 1.0f / 512;  // below half a step of an 8-bit colour
+    lighting.localCount = 0;
+    for (int i = 0; i < frame.localCount; ++i) {
+      const Light& l = *frame.locals[static_cast<std::size_t>(i)];
+      const Vec3 color = rgb(l.color) * l.intensity;
+      const float range = std::max(l.range, 0.001f);
+      if (std::max({color.r, color.g, color.b}) < kDark) continue;
+      if (!frustum.touchesSphere(l.object().position(), range)) continue;
+      const auto k = static_cast<std::size_t>(lighting.localCount++);
+      lighting.localPosition[k] = glm::vec4(l.object().position(), range);
+      lighting.localColor[k] = glm::vec4(color, 1);
+      const float cosHalf = l.kind == Light::spot ? std::cos(glm::radians(l.spotAngle * 0.5f)) : -2.0f;
+      lighting.localDirection[k] = glm::vec4(l.object().forward(), cosHalf);
+    }
   }
 
   // The sun map sampled this frame, for deciding which meshes it can reach.
@@ -733,7 +765,6 @@ struct Renderer::Impl {
 
     LitPass pass;
     pass.shadows = shadows;
-    pass.localLights = frame.localCount > 0;
     LitLighting& lighting = pass.lighting;
     lighting.viewProjection = viewProjection;
     lighting.ambient = rgb(env.ambient);
@@ -743,20 +774,12 @@ struct Renderer::Impl {
     lighting.shadowOffset = sampled.offset;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sampled.texture);
-    lighting.localCount = frame.localCount;
-    for (int i = 0; i < frame.localCount; ++i) {
-      const Light& l = *frame.locals[static_cast<std::size_t>(i)];
-      const auto k = static_cast<std::size_t>(i);
-      lighting.localPosition[k] = glm::vec4(l.object().position(), std::max(l.range, 0.001f));
-      lighting.localColor[k] = glm::vec4(rgb(l.color) * l.intensity, 1);
-      const float cosHalf = l.kind == Light::spot ? std::cos(glm::radians(l.spotAngle * 0.5f)) : -2.0f;
-      lighting.localDirection[k] = glm::vec4(l.object().forward(), cosHalf);
-    }
+    const Frustum frustum(viewProjection);
+    addLocalLights(lighting, frustum);
     lighting.cameraPosition = eye;
     lighting.fogColor = rgb(env.fogColor);
     lighting.fogDensity = env.fogDensity;
 
-    const Frustum frustum(viewProjection);
     alone.clear();
     for (const auto& item : frame.items) {
       if (!frustum.touchesSphere(item.center, item.radius)) {
@@ -767,7 +790,8 @@ struct Renderer::Impl {
       const Surface& surface = item.surface;
       if (item.mesh->batched) {
         batches.add(item.mesh->source, item.model, surface.texture, surface.textureTransform, surface.color,
-                    surface.emission, shadowLookupOf(item, toSun));
+                    surface.emission, shadowLookupOf(item, toSun),
+                    pass.localLightsReach(item.center, item.radius));
         continue;
       }
       alone.push_back(&item);

@@ -369,6 +369,36 @@ TEST_F(RendererTest, PointLightsAndEmission) {
   EXPECT_PIXEL_NEAR(pixelAt(static_cast<int>(box.x), static_cast<int>(box.y)), expected({1, 0, 0}), 2);
 }
 
+// Only meshes a local light reaches pay for it, so the reach must count a
+// mesh's extent: a small box whose centre lies beyond the light's range but
+// whose near side lies within it shows the light on that side; a box wholly
+// beyond stays dark, and so does everything under a lamp set to black.
+TEST_F(RendererTest, ALocalLightReachesMeshesByTheirExtent) {
+  camera({0, 12, 0}, {90, 0, 0});
+  plainLighting({0, 0, 0, 1}, {0, 0, 0, 1}, 0);
+  Object& lamp = scene.createObject("Lamp");
+  lamp.setPosition({0, 2.5f, 0});
+  auto& light = lamp.addComponent<Light>();
+  light.kind = Light::point;
+  light.range = 3.5f;  // the first box's centre is 3.9 m away, the top's near edge 2.9 m
+  light.intensity = 30;
+  mesh(MeshRenderer::box, {3.4f, 0.5f, 0}, {2, 1, 2}, {1, 1, 1, 1});  // near side 2.4 m from the lamp
+  mesh(MeshRenderer::box, {-6, 0.5f, 0}, {2, 1, 2}, {1, 1, 1, 1});    // wholly beyond
+  Renderer renderer;
+  draw(renderer);
+  const Camera& cam = *scene.findFirst<Camera>();
+  const auto at = [&](Vec3 world) {
+    Vec2 p{0};
+    EXPECT_TRUE(cam.worldToScreen(world, Vec2(kWidth, kHeight), p));
+    return pixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
+  };
+  EXPECT_GT(at({2.5f, 1, 0})[0], 40) << "the near side of the box across the range's edge";
+  EXPECT_PIXEL_NEAR(at({-5.5f, 1, 0}), expected({0, 0, 0}), 2);
+  light.color = {0, 0, 0, 1};
+  draw(renderer);
+  EXPECT_PIXEL_NEAR(at({2.5f, 1, 0}), expected({0, 0, 0}), 2);
+}
+
 // The interface is drawn over the scene at full size, also when the scene is
 // drawn at a reduced render scale.
 TEST_F(RendererTest, TheInterfaceCoversTheScene) {
