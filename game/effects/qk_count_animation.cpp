@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "game/effects/qk_button_slide_animation.h"
+#include "game/hud/number_text.h"
 
 namespace game {
 
@@ -55,6 +56,7 @@ void QK_CountAnimation::GetNumber() {
   if (!text) return;
   originalValue = displayedNumber(text->text());
   text->setText("0");
+  showsCount_ = true;
 }
 
 void QK_CountAnimation::onFrame() {
@@ -62,13 +64,19 @@ void QK_CountAnimation::onFrame() {
   const float step = countSpeed * time().unscaledFrameTime;
   const float rest = originalValue - targetValue;
   targetValue = std::abs(rest) <= step ? originalValue : targetValue + (rest > 0 ? step : -step);
+  showRunningValue();
   if (engine::AudioSource* source = countingAudioSource.get(); source && !source->isPlaying()) source->play();
   // A signed test: a counter above its end value ends at once.
   if (originalValue - targetValue <= reached) finish();
 }
 
+void QK_CountAnimation::showRunningValue() {
+  if (text && showsCount_) showWholeNumber(*text, "", targetValue, "");
+}
+
 void QK_CountAnimation::finish() {
   if (std::abs(originalValue - targetValue) <= reached) targetValue = originalValue;  // no drift kept
+  showRunningValue();
   if (auto* slide = object().findInParents<QK_ButtonSlideAnimation>()) slide->endedAnimation = true;
   if (engine::AudioSource* source = countingAudioSource.get()) source->stop();
   endedAnimation = true;

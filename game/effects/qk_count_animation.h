@@ -9,8 +9,10 @@
 namespace game {
 
 // Runs a number up to the value its panel's text showed, at 1000 a second of
-// unscaled time, once a slide arriving on the panel arms it; at the end it
-// ends that slide and switches itself off.
+// unscaled time, once a slide arriving on the panel arms it; once it has
+// read its number from the text (`GetNumber`), the text shows the running
+// value as a whole number. At the end it ends that slide and switches
+// itself off.
 class QK_CountAnimation : public engine::Component {
  public:
   static constexpr float countSpeed = 1000;  // a second
@@ -33,7 +35,10 @@ class QK_CountAnimation : public engine::Component {
   void onFrame() override;
 
  private:
+  void showRunningValue();
   void finish();
+
+  bool showsCount_ = false;  // the text was read and now shows the count
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -126,8 +127,13 @@ TEST_F(PanelAnimationsTest, ASlideWithACounterEndsWhenTheCounterReachesItsValue)
   EXPECT_FALSE(slide.endedAnimation);
   seconds(1.0f);
   EXPECT_FALSE(slide.endedAnimation);
+  const std::string running = money.find<engine::Text>()->text();  // the text shows the count
+  EXPECT_EQ(running, std::to_string(static_cast<int>(std::lround(counter.targetValue))));
+  EXPECT_GT(counter.targetValue, 500);
+  EXPECT_LT(counter.targetValue, 1500);
   seconds(0.6f);  // 1500 at 1000 a second
   EXPECT_FLOAT_EQ(counter.targetValue, 1500);
+  EXPECT_EQ(money.find<engine::Text>()->text(), "1500");
   EXPECT_TRUE(counter.endedAnimation);
   EXPECT_FALSE(counter.enabled());
   EXPECT_TRUE(slide.endedAnimation);
