@@ -25,6 +25,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/effects/light_manager.h"
+#include "game/player/highlight.h"
+#include "game/player/player_pickup.h"
 #include "game_window_fixture.h"
 
 namespace game::windowtest {
@@ -187,6 +189,39 @@ TEST_F(GameFramesTest, AtNightTheFrameIsDarkWithTheLampsLit) {
   runFrames(2);
   const Picture unlit = drawAndRead("night-without-lamps");
   EXPECT_LT(warmPixels(unlit, yard), litAtNight / 4) << "the warm light is the lamps'";
+}
+
+// Facing the jerrycan on foot, it glows in its highlight's warm yellow;
+// with the glow switched off the same pixels show its plain red paint.
+TEST_F(GameFramesTest, AnItemInReachGlowsInItsHighlight) {
+  app->prefs().setFloat("TimeOfDay", 720);
+  playUntilSettled();
+  engine::Object& player = objectAt("/Player");
+  player.setPosition({8.5f, 1, -10.2f});
+  player.setEuler({0, 0, 0});
+  runFrames(3);
+  auto* pickup = player.find<PlayerPickup>();
+  ASSERT_NE(pickup, nullptr);
+  ASSERT_TRUE(objectAt("/HUD/Canvas/FPSControlPanel/PickUpButton").activeInScene())
+      << "the jerrycan is in reach";
+  const engine::Camera* camera = engine::mainCamera(scene());
+  ASSERT_NE(camera, nullptr);
+  // The chase camera looks over the player's shoulder; this view looks at
+  // the can from its side, 3 m away, for the frames drawn here.
+  const Vec3 can = objectAt("/Items/Jerrycan").position();
+  engine::Object& eye = const_cast<engine::Object&>(camera->object());
+  eye.setPosition(can + Vec3(-3, 1.2f, 0));
+  eye.setEuler({20, 90, 0});
+  Vec2 at{0};
+  ASSERT_TRUE(camera->worldToScreen(can + Vec3(0, 0.1f, 0), screenSize(), at));
+  const ScreenBox item{at - Vec2(3), Vec2(6)};
+  const Vec3 glowing = drawAndRead("highlighted").mean(item);
+
+  pickup->setEnabled(false);  // nothing turns the glow back on
+  objectAt("/Items/Jerrycan").find<Highlight>()->ToggleHighlight(false);
+  const Vec3 plain = drawAndRead("plain").mean(item);
+  EXPECT_GT(glowing.y, plain.y + 60) << "the glow adds its yellow";
+  EXPECT_GT(glowing.x + glowing.y, plain.x + plain.y + 80);
 }
 
 TEST_F(GameFramesTest, AHudTextIsDrawnInsideItsRect) {
