@@ -53,6 +53,7 @@ void ParticleSystem::onCreated() {
 void ParticleSystem::onEnabled() {
   hasLastOrigin_ = false;
   owed_ = 0;
+  if (burstOnEnable) burst();
 }
 
 void ParticleSystem::onDisabled() { clear(); }

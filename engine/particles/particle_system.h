@@ -45,7 +45,9 @@ class ParticleRandom {
 // The simulation runs on scaled game time in the late per-frame step, so a
 // time scale of 0 freezes it; a disabled system neither emits nor moves and
 // loses its particles. While `playing`, it emits `rate` particles a second;
-// Burst emits `burstCount` at once whether playing or not.
+// Burst emits `burstCount` at once whether playing or not; with
+// burstOnEnable so does each enabling, so an effect object that is shown
+// (a breaking stone's pieces) can throw out a cloud once.
 class ParticleSystem : public Component {
  public:
   enum Shape : std::int32_t { point = 0, sphere = 1, box = 2, cone = 3 };
@@ -69,6 +71,7 @@ class ParticleSystem : public Component {
   float stretch = 0;       // seconds of velocity a particle is drawn long (streaks)
   bool worldSpace = true;  // false: particles move with the object
   bool playing = true;
+  bool burstOnEnable = false;  // a burst each time the system is enabled (shown)
   std::int32_t capacity = 100;
   std::int32_t seed = 1;
 

@@ -72,6 +72,7 @@ void registerParticleTypes(Registry& registry) {
       .field("stretch", &ParticleSystem::stretch)
       .field("worldSpace", &ParticleSystem::worldSpace)
       .field("playing", &ParticleSystem::playing)
+      .field("burstOnEnable", &ParticleSystem::burstOnEnable)
       .field("capacity", &ParticleSystem::capacity)
       .field("seed", &ParticleSystem::seed)
       .readOnly("liveCount", [](const ParticleSystem& s) { return static_cast<std::int32_t>(s.liveCount()); })

@@ -4,6 +4,7 @@
 #include "game/effects/animated_uvs.h"
 #include "game/effects/bill_board.h"
 #include "game/effects/clsoe_stop_audio.h"
+#include "game/effects/exhaust_smoke.h"
 #include "game/effects/gr_cam_rotate.h"
 #include "game/effects/light_manager.h"
 #include "game/effects/light_preset.h"
@@ -71,6 +72,12 @@ void registerEffectsTypes(engine::Registry& registry) {
       .field("Effect", &RainFallow::Effect)
       .operation("bul", &RainFallow::bul)
       .operation("Rain", &RainFallow::Rain);
+  registry.add<ExhaustSmoke>("ExhaustSmoke")
+      .field("vehicle", &ExhaustSmoke::vehicle)
+      .field("smoke", &ExhaustSmoke::smoke)
+      .field("startPuff", &ExhaustSmoke::startPuff)
+      .required("vehicle")
+      .required("smoke");
   registry.add<AnimatedUVs>("AnimatedUVs")
       .field("speedY", &AnimatedUVs::speedY)
       .field("speedx", &AnimatedUVs::speedx)

@@ -161,6 +161,28 @@ TEST_F(ParticleTest, ADisabledSystemEmitsNothingAndLosesItsParticles) {
   EXPECT_EQ(system.liveCount(), 10u);
 }
 
+// A system that bursts when enabled throws out a cloud each time it is
+// shown, and nothing while hidden.
+TEST_F(ParticleTest, BurstOnEnableBurstsEachTimeTheSystemIsShown) {
+  Object& o = scene.createObject("Cloud");
+  o.setActive(false);
+  auto& system = o.addComponent<ParticleSystem>();
+  system.rate = 0;
+  system.burstCount = 12;
+  system.burstOnEnable = true;
+  system.lifetime = 0.5f;
+  scene.start();
+  frames(2);
+  EXPECT_EQ(system.liveCount(), 0u);
+  o.setActive(true);
+  EXPECT_EQ(system.liveCount(), 12u);
+  frames(2);
+  EXPECT_EQ(system.liveCount(), 0u);
+  o.setActive(false);
+  o.setActive(true);
+  EXPECT_EQ(system.liveCount(), 12u);
+}
+
 TEST_F(ParticleTest, StopEndsEmissionAndLiveParticlesLiveOn) {
   ParticleSystem& system = emitter(10, 10);
   frames(4);
