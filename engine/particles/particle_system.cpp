@@ -41,8 +41,10 @@ Vec3 ParticleRandom::direction() {
 
 void ParticleSystem::setCapacity(std::int32_t count) {
   capacity = std::max(count, 0);
-  pool_.assign(static_cast<std::size_t>(capacity), Particle{});
-  live_ = 0;
+  std::vector<Particle> pool(static_cast<std::size_t>(capacity));
+  live_ = std::min(live_, pool.size());
+  std::copy(pool_.begin(), pool_.begin() + static_cast<std::ptrdiff_t>(live_), pool.begin());
+  pool_.swap(pool);
 }
 
 void ParticleSystem::onCreated() {

@@ -84,7 +84,8 @@ class ParticleSystem : public Component {
   // Retires every live particle.
   void clear() { live_ = 0; }
 
-  // A new pool of this many particles (at least 0); the live ones are lost.
+  // A new pool of this many particles (at least 0), keeping the live ones
+  // that fit.
   void setCapacity(std::int32_t count);
   // Advances the simulation by `seconds` of game time: ages, moves and
   // retires particles, then emits what the rate asks for over that time.

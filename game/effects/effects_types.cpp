@@ -1,6 +1,7 @@
 #include "game/effects/effects_types.h"
 
 #include "engine/core/reflection.h"
+#include "engine/particles/particle_system.h"
 #include "game/effects/animated_uvs.h"
 #include "game/effects/bill_board.h"
 #include "game/effects/clsoe_stop_audio.h"
@@ -17,6 +18,7 @@
 #include "game/effects/set_fps.h"
 #include "game/effects/start_anim.h"
 #include "game/effects/trigger_animation.h"
+#include "kits/vehicle/vehicle_controller.h"
 
 namespace game {
 

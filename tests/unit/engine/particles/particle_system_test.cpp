@@ -63,11 +63,14 @@ TEST_F(ParticleTest, ThePoolCapsTheLiveCountAndDropsTheRest) {
   EXPECT_EQ(system.liveCount(), 50u);
   system.emit(10);
   EXPECT_EQ(system.liveCount(), 50u);
-  // A new capacity is a new pool, taken up on the next step.
+  // A new capacity is a new pool, taken up on the next step, keeping the
+  // live particles that fit.
   system.capacity = 80;
   frame();
   EXPECT_EQ(system.poolSize(), 80u);
   EXPECT_EQ(system.liveCount(), 80u);
+  system.setCapacity(30);
+  EXPECT_EQ(system.liveCount(), 30u);
 }
 
 TEST_F(ParticleTest, GravityPullsParticlesDownAtItsFactor) {
