@@ -106,6 +106,40 @@ TEST_F(DesktopParticles, TranslucentParticlesBlendWithTheSky) {
   EXPECT_NEAR(centre[0], 0.5f * 255 + 0.5f * kNight.r * 255, 12);
 }
 
+// Particles far into a dense fog take the fog's colour, as the scene does.
+TEST_F(DesktopParticles, DistantParticlesFadeIntoTheFog) {
+  ParticleSystem& system = brightBall(200);
+  system.object().setPosition({0, 0, 60});
+  system.clear();
+  system.startSize = system.endSize = 4;
+  system.emit(200);
+  Environment& env = *scene.findFirst<Environment>();
+  env.fogColor = {0, 0.5f, 0, 1};
+  env.fogDensity = 0.05f;  // 60 m: exp(-9), all fog
+  Renderer renderer;
+  draw(renderer);
+  EXPECT_PIXEL_NEAR(pixelAt(kWidth / 2, kHeight / 2), expected({0, 0.5f, 0}), 6);
+}
+
+// A local system's particles are drawn where its object is now; a world
+// system's stay where they were born.
+TEST_F(DesktopParticles, LocalParticlesAreDrawnWithTheirObject) {
+  for (bool world : {true, false}) {
+    SCOPED_TRACE(world);
+    ParticleSystem& system = brightBall(200);
+    system.worldSpace = world;
+    system.clear();
+    system.object().setPosition({30, 0, 6});  // out of view
+    system.emit(200);
+    system.object().setPosition({0, 0, 6});
+    Renderer renderer;
+    draw(renderer);
+    EXPECT_EQ(brightPixelsAtCentre() > 50, !world);
+    for (Object* root : scene.roots()) root->destroy();
+    scene.flushDestroys();
+  }
+}
+
 TEST_F(EmbeddedParticles, TheEmbeddedDialectDrawsParticlesToo) {
   brightBall(200);
   Renderer renderer = makeRenderer();
