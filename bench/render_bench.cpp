@@ -5,9 +5,11 @@
 // and every case draws it. The first case draws full scale, half scale, the
 // full scale with a moving view and the floor pass (bench/floor_pass.h) in
 // alternating rounds, so the ratios between them come from one process; the
-// last case measures the frame with and without a minimap in the HUD.
-// Cases are repeated five times; the medians and the lowest and highest of
-// the repetitions are the figures to read.
+// next measures the frame with and without a minimap in the HUD, the last
+// without particles, with the scene's rain and with 1000 particles in view.
+// Cases are repeated (the particle case three times, the others five); the
+// medians and the lowest and highest of the repetitions are the figures to
+// read.
 
 #include <stdlib.h>
 
@@ -26,6 +28,7 @@
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
+#include "engine/particles/particle_system.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/temporary_folder.h"
 #include "engine/render/font.h"
@@ -347,6 +350,104 @@ BENCHMARK(BM_GameplayFrame1280x720MinimapAB)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return lowest(v); })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return highest(v); })
+    ->UseRealTime();
+
+// 1000 still particles in a ball 3 m across, 8 m ahead of the camera, each
+// 8 cm across (a few pixels at 1280x720): the count a heavy effect reaches,
+// kept small on screen as the game's are.
+engine::ParticleSystem& addParticleBall(engine::Scene& scene) {
+  engine::Object& o = scene.createObject("BenchParticles");
+  auto& system = o.addComponent<engine::ParticleSystem>();
+  system.shape = engine::ParticleSystem::sphere;
+  system.radius = 1.5f;
+  system.rate = 0;
+  system.speed = 0.1f;
+  system.lifetime = 1e6f;
+  system.startSize = system.endSize = 0.08f;
+  system.startColor = {0.85f, 0.9f, 1, 0.6f};
+  system.endColor = system.startColor;
+  system.capacity = 1000;
+  system.burstCount = 1000;
+  system.burstOnEnable = true;
+  system.setCapacity(1000);
+  system.setEnabled(false);
+  return system;
+}
+
+// The gameplay frame at 1280x720, full scale, in three sides drawn in turn
+// in rounds of 30 frames, the order turning by one every round: without any
+// particles (the scene's rain disabled), with the scene's rain alone, and
+// with 1000 particles in view (the rain disabled). Each frame runs one
+// headless frame first (not timed), as in play. Counters: the medians of
+// the rounds' mean frames (milliseconds), of the rounds' ratios to the frame
+// without particles (overhead, percent), the particles each side drew and
+// the particle pass's draws.
+void BM_GameplayFrame1280x720ParticlesAB(benchmark::State& state) {
+  RenderedGame& game = sharedGame();
+  if (skipWithoutGame(state, game)) return;
+  engine::Scene& scene = game.scene();
+  engine::ParticleSystem* rain = nullptr;
+  for (engine::ParticleSystem* system : scene.findAll<engine::ParticleSystem>())
+    if (system->object().name() == "Rain") rain = system;
+  engine::ParticleSystem& ball = addParticleBall(scene);
+  constexpr int kRoundFrames = 30;
+  enum Side { none, rainOnly, thousand, sides };
+  std::array<std::vector<double>, sides> means;
+  std::vector<double> rainRatio, thousandRatio;
+  std::array<int, sides> drawn{};
+  int particleDraws = 0, round = 0;
+  const auto frameMs = [&] {
+    game.app->runFrame();
+    const auto start = std::chrono::steady_clock::now();
+    game.renderer->render(scene);
+    glFinish();
+    game.window->present();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  const auto show = [&](int side) {
+    if (rain) rain->setEnabled(side == rainOnly);
+    if (side == thousand) {
+      const engine::Camera* camera = engine::mainCamera(scene);
+      if (camera) ball.object().setPosition(camera->object().position() + camera->object().forward() * 8.0f);
+    }
+    ball.setEnabled(side == thousand);
+  };
+  for (auto _ : state) {
+    std::array<double, sides> now{};
+    for (int turn = 0; turn < sides; ++turn) {
+      const int side = (turn + round) % sides;
+      show(side);
+      // The switch settles; the rain, emptied while disabled, fills again.
+      for (int i = 0, settle = side == rainOnly ? 70 : 3; i < settle; ++i) frameMs();
+      double sum = 0;
+      for (int i = 0; i < kRoundFrames; ++i) sum += frameMs();
+      now[side] = sum / kRoundFrames;
+      drawn[side] = game.renderer->stats().particles;
+      if (side == thousand) particleDraws = game.renderer->stats().particlePass.draws;
+    }
+    for (int side = 0; side < sides; ++side) means[static_cast<std::size_t>(side)].push_back(now[side]);
+    rainRatio.push_back(now[rainOnly] / now[none]);
+    thousandRatio.push_back(now[thousand] / now[none]);
+    ++round;
+  }
+  show(rainOnly);
+  ball.setEnabled(false);
+  state.counters["none_ms"] = median(means[none]);
+  state.counters["rain_ms"] = median(means[rainOnly]);
+  state.counters["thousand_ms"] = median(means[thousand]);
+  state.counters["rain_overhead_pct"] = (median(rainRatio) - 1) * 100;
+  state.counters["thousand_overhead_pct"] = (median(thousandRatio) - 1) * 100;
+  state.counters["rain_particles"] = drawn[rainOnly];
+  state.counters["thousand_particles"] = drawn[thousand];
+  state.counters["particle_draws"] = particleDraws;
+}
+BENCHMARK(BM_GameplayFrame1280x720ParticlesAB)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true)
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return lowest(v); })
     ->ComputeStatistics("max", [](const std::vector<double>& v) { return highest(v); })

@@ -21,6 +21,7 @@
 #include "engine/render/frame_scene.h"
 #include "engine/render/gl_resources.h"
 #include "engine/render/lit_programs.h"
+#include "engine/render/particle_pass.h"
 #include "engine/render/render_shaders.h"
 #include "engine/render/render_types.h"
 #include "engine/render/shadow_casters.h"
@@ -164,6 +165,7 @@ struct Renderer::Impl {
   FrameScene frame{textures};
   std::vector<const DrawItem*> alone;  // large meshes drawn with their own buffers
   Environment defaultEnvironment;
+  ParticlePass particles{settings.dialect};
 
   // The pictures of the top-down views shown this frame, one a view, each
   // kept until its view is gathered no more; with their own batches, kept
@@ -797,6 +799,7 @@ struct Renderer::Impl {
       alone.push_back(&item);
     }
     stats.vertices = drawView(stats.mainPass, pass, batches, batchBuffers, alone);
+    drawParticles(scene, view, lighting);
 
     if (scaled) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.fbo);
@@ -811,6 +814,17 @@ struct Renderer::Impl {
     }
 
     drawInterface(scene, Vec2(outWidth, outHeight));
+  }
+
+  // The particle systems over the opaque scene, lit by the ambient light and
+  // the sun from above.
+  void drawParticles(const Scene& scene, const glm::mat4& view, const LitLighting& lighting) {
+    const Vec3 light = lighting.ambient + lighting.sunColor * std::max(lighting.toSun.y, 0.0f);
+    stats.particles = particles.draw(scene,
+                                     {view, lighting.viewProjection, lighting.cameraPosition,
+                                      glm::min(light, Vec3(1)), lighting.fogColor, lighting.fogDensity},
+                                     stats.particlePass);
+    usedProgram = 0;
   }
 
   // The interface in runs of one kind of pixel, each drawn by the program

@@ -58,6 +58,8 @@ struct RenderStats {
   PassCounts picturePass;    // the top-down pictures
   PassCounts mainPass;       // the scene through the camera
   PassCounts interfacePass;  // the interface over it
+  PassCounts particlePass;   // the particle systems, one draw each
+  int particles = 0;         // particles drawn
 };
 
 struct RenderError : std::runtime_error {

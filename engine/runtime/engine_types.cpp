@@ -2,6 +2,7 @@
 
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
+#include "engine/particles/particle_types.h"
 #include "engine/physics/physics_types.h"
 #include "engine/ui/interface_types.h"
 
@@ -12,6 +13,7 @@ void registerEngineTypes(Registry& registry) {
   registerPhysicsTypes(registry);
   registerAudioTypes(registry);
   registerAnimationTypes(registry);
+  registerParticleTypes(registry);
 }
 
 }  // namespace engine

@@ -13,15 +13,17 @@
 //                    then script actions.
 //   5. frame         Per-frame callbacks, then timed sequences and named
 //                    schedules whose wait has ended, then late per-frame
-//                    callbacks, then the frame systems' after-frame work in
-//                    the order they were added: the tween kit sets this
-//                    frame's tweened scales, positions, rotations and tints
-//                    here, so what renders is what game code left plus the
-//                    tweens' values for this frame.
+//                    callbacks (particle systems step here, after game
+//                    code moved their objects), then the frame systems'
+//                    after-frame work in the order they were added: the
+//                    tween kit sets this frame's tweened scales, positions,
+//                    rotations and tints here, so what renders is what game
+//                    code left plus the tweens' values for this frame.
 //   6. rendering     Windowed runs only, the frame systems in the order the
-//                    window added them: the renderer draws the scene and its
-//                    interface, the sound listener moves to the camera it
-//                    drew through, the sound backend follows the sources.
+//                    window added them: the renderer draws the scene, its
+//                    particles and its interface, the sound listener moves
+//                    to the camera it drew through, the sound backend
+//                    follows the sources.
 //   7. end of frame  Deferred destroys; the store commits this frame's writes
 //                    in one transaction; a requested quit happens.
 //

@@ -1,9 +1,11 @@
 #include "game/effects/effects_types.h"
 
 #include "engine/core/reflection.h"
+#include "engine/particles/particle_system.h"
 #include "game/effects/animated_uvs.h"
 #include "game/effects/bill_board.h"
 #include "game/effects/clsoe_stop_audio.h"
+#include "game/effects/exhaust_smoke.h"
 #include "game/effects/gr_cam_rotate.h"
 #include "game/effects/light_manager.h"
 #include "game/effects/light_preset.h"
@@ -16,6 +18,7 @@
 #include "game/effects/set_fps.h"
 #include "game/effects/start_anim.h"
 #include "game/effects/trigger_animation.h"
+#include "kits/vehicle/vehicle_controller.h"
 
 namespace game {
 
@@ -71,6 +74,12 @@ void registerEffectsTypes(engine::Registry& registry) {
       .field("Effect", &RainFallow::Effect)
       .operation("bul", &RainFallow::bul)
       .operation("Rain", &RainFallow::Rain);
+  registry.add<ExhaustSmoke>("ExhaustSmoke")
+      .field("vehicle", &ExhaustSmoke::vehicle)
+      .field("smoke", &ExhaustSmoke::smoke)
+      .field("startPuff", &ExhaustSmoke::startPuff)
+      .required("vehicle")
+      .required("smoke");
   registry.add<AnimatedUVs>("AnimatedUVs")
       .field("speedY", &AnimatedUVs::speedY)
       .field("speedx", &AnimatedUVs::speedx)
