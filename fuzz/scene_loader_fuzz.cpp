@@ -21,13 +21,13 @@
 
 namespace {
 
-// A content folder holding the input beside links to the real assets and
-// textures, so that a document can name them.
+// A content folder holding the input beside links to the real assets,
+// templates and textures, so that a document can name them.
 struct Content {
   Content() {
     engine::registerEngineTypes(registry);
     game::registerGameTypes(registry);
-    for (const char* name : {"assets", "textures"})
+    for (const char* name : {"assets", "templates", "textures"})
       std::filesystem::create_directory_symlink(std::filesystem::path(HH_SOURCE_CONTENT) / name,
                                                 folder.path() / name);
   }

@@ -327,7 +327,7 @@ TypeInfo& Registry::insert(std::string name, std::type_index type) {
 AssetTypeInfo& Registry::insertAsset(std::string name, std::type_index type) {
   if (assetsByName_.count(name) || assetsByType_.count(type))
     throw std::logic_error("asset type registered twice: " + name);
-  assets_.push_back(AssetTypeInfo{std::move(name), {}, {}, {}});
+  assets_.push_back(AssetTypeInfo{std::move(name), {}, {}, {}, {}});
   AssetTypeInfo& info = assets_.back();
   assetsByName_[info.name] = &info;
   assetsByType_.emplace(type, &info);

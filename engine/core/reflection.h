@@ -102,6 +102,13 @@ struct AssetTypeInfo {
   // each other, orders, ranges) and may prepare it for use; throws DecodeError
   // with a pointer relative to the asset's fields. Optional.
   std::function<void(Asset&)> check;
+  // Reads the whole document instead of its "fields", for an asset of
+  // another shape (an object template); given the asset's content path, the
+  // file's name for messages and a context for the assets it names. Throws
+  // ContentError. Optional.
+  std::function<void(Asset&, const nlohmann::json& document, const std::string& path, const std::string& file,
+                     DecodeContext& assets)>
+      readDocument;
 };
 
 // A control's bound call: a target object, the component type on it, the
@@ -491,6 +498,15 @@ class AssetBuilder {
   // Runs after every field of a loaded asset is read; throws DecodeError.
   AssetBuilder& check(void (*checkAsset)(A&)) {
     info_.check = [checkAsset](Asset& asset) { checkAsset(static_cast<A&>(asset)); };
+    return *this;
+  }
+  // Reads the asset's whole document itself (see AssetTypeInfo::readDocument).
+  AssetBuilder& document(void (*readDocument)(A&, const nlohmann::json&, const std::string& path,
+                                              const std::string& file, DecodeContext&)) {
+    info_.readDocument = [readDocument](Asset& asset, const nlohmann::json& document, const std::string& path,
+                                        const std::string& file, DecodeContext& assets) {
+      readDocument(static_cast<A&>(asset), document, path, file, assets);
+    };
     return *this;
   }
 

@@ -1,9 +1,11 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/core/object_template.h"
 #include "engine/core/reflection.h"
 
 namespace engine {
@@ -34,9 +36,10 @@ void Scene::notifyEnding() {
   for (SceneObserver* observer : observers) observer->sceneEnding(*this);
 }
 
-Object& Scene::createObject(std::string name, Object* parent) {
+Object& Scene::createObject(std::string name, Object* parent, bool active) {
   objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
   Object& object = *objects_.back();
+  object.activeSelf_ = active;
   if (parent) {
     object.parent_ = parent;
     parent->children_.push_back(&object);
@@ -46,6 +49,16 @@ Object& Scene::createObject(std::string name, Object* parent) {
   object.poseChanged();
   object.updateActiveInScene();
   return object;
+}
+
+Object& Scene::copyTemplate(const ObjectTemplate& source, Object* parent, Vec3 position, Quat rotation) {
+  if (parent && &parent->scene() != this)
+    throw std::invalid_argument("a template copy's parent is in another scene");
+  bool authoredActive = true;
+  Object& root = source.build(*this, parent, authoredActive);
+  root.setPose(position, rotation);
+  root.setActive(authoredActive);
+  return root;
 }
 
 Object* Scene::findByPath(std::string_view path) const {

@@ -17,6 +17,7 @@ class Application;
 class Camera;
 class Component;
 class Log;
+class ObjectTemplate;
 class PhysicsWorld;
 class Registry;
 
@@ -57,7 +58,16 @@ class Scene {
   const Context& context() const { return context_; }
   bool live() const { return live_; }
 
-  Object& createObject(std::string name, Object* parent = nullptr);
+  // With `active` false the object's own flag starts off, so attaching
+  // components and children to it runs no callback until it is turned on.
+  Object& createObject(std::string name, Object* parent = nullptr, bool active = true);
+  // A copy of an object template under `parent` (nullptr: a scene root) at a
+  // world pose: its objects, components with their fields as authored, and
+  // references inside it pointing into the copy. Each component then hears
+  // its callbacks as any object added to this scene does: created and
+  // enabled at once when the copy is active in a live scene (otherwise when
+  // it becomes so), its first frame at the next frame's start.
+  Object& copyTemplate(const ObjectTemplate& source, Object* parent, Vec3 position, Quat rotation);
   const std::vector<Object*>& roots() const { return roots_; }
 
   // Look-ups. Scene order is depth first through the hierarchy.

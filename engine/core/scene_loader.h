@@ -41,10 +41,20 @@ class Assets {
  public:
   Assets(std::filesystem::path contentDir, const Registry& registry)
       : contentDir_(std::move(contentDir)), registry_(registry) {}
-  // Throws ContentError for a missing or broken asset file.
-  const Asset* load(const std::string& relativePath, const AssetTypeInfo& type);
+  // Throws ContentError for a missing or broken asset file, and DecodeError
+  // for a path that names no file (or the file being read, directly or
+  // through the assets it names).
+  const Asset* load(const std::string& relativePath, const AssetTypeInfo& type) {
+    return load(relativePath, type, nullptr);
+  }
 
  private:
+  struct Reading;  // a file being read, and the one whose field named it
+  class Context;   // decoding inside an asset file
+  const Asset* load(const std::string& relativePath, const AssetTypeInfo& type, const Reading* outer);
+  std::unique_ptr<Asset> read(const std::string& relativePath, const AssetTypeInfo& type,
+                              const Reading& reading);
+
   std::filesystem::path contentDir_;
   const Registry& registry_;
   std::mutex mutex_;

@@ -16,7 +16,7 @@ class PhysicsWorld;
 class RigidBody : public Component {
  public:
   // Bits of the freeze masks.
-  enum Axis : std::int32_t { axisX = 1, axisY = 2, axisZ = 4 };
+  enum Axis : std::int32_t { axisX = 1, axisY = 2, axisZ = 4, allAxes = axisX | axisY | axisZ };
   enum class ForceMode { force, impulse, acceleration, velocityChange };
 
   float mass = 1;
@@ -38,6 +38,9 @@ class RigidBody : public Component {
   // Both take effect at the next step.
   void setKinematic(bool kinematic);
   void setCenterOfMass(Vec3 local);
+  // From the next step on it neither moves nor turns about any axis, as if
+  // pinned where it stands; joints pull on it in vain.
+  void freezeCompletely() { freezePosition = freezeRotation = allAxes; }
   // Velocity along the object's forward axis, m/s, signed.
   float forwardSpeed() const;
   bool sleeping() const;

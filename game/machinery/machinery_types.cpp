@@ -1,8 +1,14 @@
 #include "game/machinery/machinery_types.h"
 
+#include <fmt/format.h>
+
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/object.h"
+#include "engine/core/object_template.h"
 #include "engine/core/reflection.h"
+#include "engine/physics/ball_joint.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/ui/slider.h"
 #include "game/machinery/change_active_color.h"
 #include "game/machinery/dump_truck_controller.h"
@@ -12,6 +18,7 @@
 #include "game/machinery/joystick_front_loader_control.h"
 #include "game/machinery/mobile_ui_drag2.h"
 #include "game/machinery/pull_the_vehicle.h"
+#include "game/machinery/rope_spawn.h"
 #include "game/machinery/set_centerof_mass.h"
 #include "game/machinery/vehicle_properties.h"
 #include "kits/backhoe/backhoe_controller.h"
@@ -62,6 +69,47 @@ void registerDumpTruck(engine::Registry& registry) {
       .operation("MechanicalMovementSFX", &DumpTruckController::MechanicalMovementSFX);
 }
 
+// The rope's content: a segment template with a body and a joint to build
+// from, an empty parent (its reset removes whatever is under it), and a
+// spacing that makes a rope rather than thousands of segments.
+void checkRopeSpawn(const RopeSpawn& rope) {
+  if (RopeSpawn::segmentCount(rope.length, rope.partDistance) > RopeSpawn::maxSegments)
+    throw engine::DecodeError{"/partDistance",
+                              fmt::format("a spacing that makes at most {} segments over length {}, "
+                                          "found {}",
+                                          RopeSpawn::maxSegments, rope.length, rope.partDistance)};
+  if (rope.partPrefab) {
+    const engine::Object& segment = rope.partPrefab->prototype();
+    if (!segment.find<engine::RigidBody>() || !segment.find<engine::BallJoint>())
+      throw engine::DecodeError{"/partPrefab",
+                                "a segment template whose root carries a RigidBody and a BallJoint, "
+                                "found \"" +
+                                    rope.partPrefab->path() + "\""};
+  }
+  if (rope.parentObject && !rope.parentObject->children().empty())
+    throw engine::DecodeError{"/parentObject",
+                              fmt::format("an object that holds only rope segments, empty when the "
+                                          "scene loads; {} has {} children",
+                                          rope.parentObject->path(), rope.parentObject->children().size())};
+}
+
+void registerRopeSpawn(engine::Registry& registry) {
+  registry.add<RopeSpawn>("RopeSpawn")
+      .field("partPrefab", &RopeSpawn::partPrefab)
+      .field("parentObject", &RopeSpawn::parentObject)
+      .field("length", &RopeSpawn::length)
+      .field("partDistance", &RopeSpawn::partDistance)
+      .field("reset", &RopeSpawn::reset)
+      .field("spawn", &RopeSpawn::spawn)
+      .field("snapFirst", &RopeSpawn::snapFirst)
+      .field("snaplast", &RopeSpawn::snaplast)
+      .required("partPrefab")
+      .required("parentObject")
+      .check(&checkRopeSpawn)
+      .operation("Spawn", &RopeSpawn::Spawn)
+      .operation("Reset", &RopeSpawn::Reset);
+}
+
 }  // namespace
 
 void registerMachineryTypes(engine::Registry& registry) {
@@ -69,6 +117,7 @@ void registerMachineryTypes(engine::Registry& registry) {
   registry.add<SetCenterofMass>("SetCenterofMass")
       .field("com", &SetCenterofMass::com)
       .field("rb", &SetCenterofMass::rb);
+  registerRopeSpawn(registry);
   registry.add<PullTheVehicle>("PullTheVehicle").field("wheelColliders", &PullTheVehicle::wheelColliders);
   registry.add<MobileUIDrag2>("MobileUIDrag2")
       .field("isPressing", &MobileUIDrag2::isPressing)

@@ -346,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ActiveNotABool", oneObject(R"("name": "A", "active": "yes")"), "/objects/0/active",
                    "true or false"},
         BrokenCase{"DuplicateId", R"({"objects": [{"name": "A", "id": "a"}, {"name": "B", "id": "a"}]})",
-                   "/objects/1/id", "an id used once in the scene"},
+                   "/objects/1/id", "an id used once in the file"},
         BrokenCase{"DeepInTheHierarchy",
                    oneObject(R"("name": "A", "children": [{"name": "B"}, {"name": "C", "children": [
                        {"name": "D", "components": [{"type": "Probe"}, {"type": "Dial", "fields": {"count": "x"}}]}]}])"),
