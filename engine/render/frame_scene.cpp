@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/wheel.h"
 #include "engine/render/texture_cache.h"
@@ -207,6 +208,8 @@ bool FrameScene::gatherObject(const Object& object, Log* log) {
       if (!environment) environment = env;
     } else if (const auto* view = dynamic_cast<const TopDownView*>(c)) {
       if (view->image && view->image->isActive()) views.push_back(view);
+    } else if (const auto* system = dynamic_cast<const ParticleSystem*>(c)) {
+      if (system->liveCount() > 0) particleSystems.push_back(system);
     }
   }
   if (!cameraFallback && object.name() == "MainCamera") cameraFallback = &object;
@@ -238,6 +241,7 @@ bool FrameScene::gather(Scene& scene) {
   environment = nullptr;
   localCount = 0;
   views.clear();
+  particleSystems.clear();
   Log* log = scene.context().log;
   camera = mainCamera(scene);
   for (const Object* root : scene.roots()) gatherTree(*root, log);

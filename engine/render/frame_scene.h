@@ -17,6 +17,7 @@ namespace engine {
 class Collider;
 class Log;
 class Object;
+class ParticleSystem;
 class Scene;
 class TextureCache;
 
@@ -42,7 +43,8 @@ struct DrawItem {
 // of MeshRenderers in their own materials (and, where an object's whole
 // subtree has none, its colliders and wheels as stand-ins), the camera, the
 // sun (the first directional light), up to maxLocalLights point and spot
-// lights, the environment, and the top-down views whose image is shown. It owns the meshes of the plain
+// lights, the environment, the top-down views whose image is shown and the
+// particle systems with live particles. It owns the meshes of the plain
 // shapes and of height fields. Needs a current OpenGL context.
 class FrameScene {
  public:
@@ -61,7 +63,8 @@ class FrameScene {
   const Environment* environment = nullptr;
   std::array<const Light*, shaders::maxLocalLights> locals{};
   int localCount = 0;
-  std::vector<const TopDownView*> views;  // in scene order
+  std::vector<const TopDownView*> views;               // in scene order
+  std::vector<const ParticleSystem*> particleSystems;  // enabled, with live particles
 
  private:
   // A height-field surface built once for its collider, rebuilt when the

@@ -8,7 +8,6 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/object.h"
-#include "engine/core/scene.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/gl_resources.h"
 #include "engine/render/particle_shaders.h"
@@ -57,19 +56,10 @@ ParticlePass::~ParticlePass() {
   for (const Program& p : programs_) glDeleteProgram(p.program);
 }
 
-void ParticlePass::gather(const Scene& scene, Vec3 eye) {
-  systems_.clear();
-  scene.visit([this](Object& o) {
-    if (!o.activeInScene()) return false;
-    for (const auto& component : o.components()) {
-      const auto* system = dynamic_cast<const ParticleSystem*>(component.get());
-      if (system && system->enabled() && system->liveCount() > 0) systems_.push_back(system);
-    }
-    return false;
-  });
+void ParticlePass::gather(const std::vector<const ParticleSystem*>& systems, Vec3 eye) {
   instances_.clear();
   runs_.clear();
-  for (const ParticleSystem* system : systems_) {
+  for (const ParticleSystem* system : systems) {
     Run run;
     run.first = instances_.size();
     run.count = system->liveCount();
@@ -119,8 +109,9 @@ void ParticlePass::pointAt(std::size_t first) const {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Instance, color)));
 }
 
-int ParticlePass::draw(const Scene& scene, const ParticleView& view, PassCounts& pass) {
-  gather(scene, view.eye);
+int ParticlePass::draw(const std::vector<const ParticleSystem*>& systems, const ParticleView& view,
+                       PassCounts& pass) {
+  gather(systems, view.eye);
   if (instances_.empty()) return 0;
   glBindVertexArray(vao_);
   upload();

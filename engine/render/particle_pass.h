@@ -12,7 +12,6 @@
 namespace engine {
 
 class ParticleSystem;
-class Scene;
 
 // What the particle pass needs of the frame's view and atmosphere.
 struct ParticleView {
@@ -36,9 +35,10 @@ class ParticlePass {
   ParticlePass(const ParticlePass&) = delete;
   ParticlePass& operator=(const ParticlePass&) = delete;
 
-  // Draws into the bound framebuffer; counts its draws into `pass` and
+  // Draws the systems (enabled ones on active objects, as the frame gathered
+  // them) into the bound framebuffer; counts its draws into `pass` and
   // returns the particles drawn. Leaves no program or vertex array bound.
-  int draw(const Scene& scene, const ParticleView& view, PassCounts& pass);
+  int draw(const std::vector<const ParticleSystem*>& systems, const ParticleView& view, PassCounts& pass);
 
  private:
   // One particle as the vertex shader reads it.
@@ -59,7 +59,7 @@ class ParticlePass {
     float distance = 0;  // of its object from the eye
   };
 
-  void gather(const Scene& scene, Vec3 eye);
+  void gather(const std::vector<const ParticleSystem*>& systems, Vec3 eye);
   void fill(const ParticleSystem& system);
   void upload();
   void pointAt(std::size_t first) const;
@@ -67,7 +67,6 @@ class ParticlePass {
   std::array<Program, 2> programs_{};  // without and with fog
   GLuint vao_ = 0, vbo_ = 0;
   std::size_t bufferInstances_ = 0;
-  std::vector<const ParticleSystem*> systems_;
   std::vector<Instance> instances_;
   std::vector<Run> runs_;
 };

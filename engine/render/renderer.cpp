@@ -799,7 +799,7 @@ struct Renderer::Impl {
       alone.push_back(&item);
     }
     stats.vertices = drawView(stats.mainPass, pass, batches, batchBuffers, alone);
-    drawParticles(scene, view, lighting);
+    drawParticles(view, lighting);
 
     if (scaled) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.fbo);
@@ -818,9 +818,9 @@ struct Renderer::Impl {
 
   // The particle systems over the opaque scene, lit by the ambient light and
   // the sun from above.
-  void drawParticles(const Scene& scene, const glm::mat4& view, const LitLighting& lighting) {
+  void drawParticles(const glm::mat4& view, const LitLighting& lighting) {
     const Vec3 light = lighting.ambient + lighting.sunColor * std::max(lighting.toSun.y, 0.0f);
-    stats.particles = particles.draw(scene,
+    stats.particles = particles.draw(frame.particleSystems,
                                      {view, lighting.viewProjection, lighting.cameraPosition,
                                       glm::min(light, Vec3(1)), lighting.fogColor, lighting.fogDensity},
                                      stats.particlePass);
