@@ -132,6 +132,19 @@ double highest(const std::vector<double>& values) {
   return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
+// A case of `rounds` rounds a repetition, repeated `repetitions` times, in
+// real time: the report gives the repetitions' mean, median, spread, lowest
+// and highest.
+void repeatedRounds(benchmark::internal::Benchmark* b, int rounds, int repetitions) {
+  b->Unit(benchmark::kMillisecond)
+      ->Iterations(rounds)
+      ->Repetitions(repetitions)
+      ->ReportAggregatesOnly(true)
+      ->ComputeStatistics("min", [](const std::vector<double>& v) { return lowest(v); })
+      ->ComputeStatistics("max", [](const std::vector<double>& v) { return highest(v); })
+      ->UseRealTime();
+}
+
 // Frames a second of `frames` frames drawn by `draw`, each handed to the
 // rasteriser as a window's buffer swap would (the offscreen driver's swap
 // does not flush, and an unflushed frame would be dropped unrasterised by the
@@ -231,14 +244,9 @@ void BM_Frame1280x720ScalesAndFloor(benchmark::State& state) {
   const char* threads = getenv("LP_NUM_THREADS");
   state.counters["lp_threads"] = threads ? std::atof(threads) : 0;
 }
-BENCHMARK(BM_Frame1280x720ScalesAndFloor)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(8)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return lowest(v); })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return highest(v); })
-    ->UseRealTime();
+BENCHMARK(BM_Frame1280x720ScalesAndFloor)->Apply([](benchmark::internal::Benchmark* b) {
+  repeatedRounds(b, 8, 5);
+});
 
 // The minimap a player would see in the top-right corner of the HUD, 312
 // canvas units square, following /Player and marking the two mission
@@ -346,14 +354,9 @@ void BM_GameplayFrame1280x720MinimapAB(benchmark::State& state) {
   state.counters["picture_meshes"] = pictureMeshes;
   state.counters["maps_drawn"] = static_cast<double>(mapsDrawn) / std::max(1, frames);
 }
-BENCHMARK(BM_GameplayFrame1280x720MinimapAB)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return lowest(v); })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return highest(v); })
-    ->UseRealTime();
+BENCHMARK(BM_GameplayFrame1280x720MinimapAB)->Apply([](benchmark::internal::Benchmark* b) {
+  repeatedRounds(b, 20, 5);
+});
 
 // 1000 still particles in a ball 3 m across, 8 m ahead of the camera, each
 // 8 cm across (a few pixels at 1280x720): the count a heavy effect reaches,
@@ -444,13 +447,8 @@ void BM_GameplayFrame1280x720ParticlesAB(benchmark::State& state) {
   state.counters["thousand_particles"] = drawn[thousand];
   state.counters["particle_draws"] = particleDraws;
 }
-BENCHMARK(BM_GameplayFrame1280x720ParticlesAB)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return lowest(v); })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return highest(v); })
-    ->UseRealTime();
+BENCHMARK(BM_GameplayFrame1280x720ParticlesAB)->Apply([](benchmark::internal::Benchmark* b) {
+  repeatedRounds(b, 10, 3);
+});
 
 }  // namespace
