@@ -91,6 +91,16 @@ struct RenderedGame {
   }
 
   engine::Scene& scene() { return *app->activeScene(); }
+  // One headless frame of the game (not timed), then the milliseconds of
+  // drawing it until the rasteriser has finished.
+  double playedFrameMs() {
+    app->runFrame();
+    const auto start = std::chrono::steady_clock::now();
+    renderer->render(scene());
+    glFinish();
+    window->present();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
   bool ready() const { return window && font && floor && floor->ready(); }
 
   engine::TemporaryFolder data;
@@ -306,14 +316,10 @@ void BM_GameplayFrame1280x720MinimapAB(benchmark::State& state) {
   std::vector<double> with, without, drawing, steady, shownAgain, roundWith, roundWithout, ratios;
   int pictureMeshes = 0, mapsDrawn = 0, frames = 0;
   const auto frameMs = [&] {
-    game.app->runFrame();
-    const auto start = std::chrono::steady_clock::now();
-    game.renderer->render(scene);
-    glFinish();
-    game.window->present();
+    const double ms = game.playedFrameMs();
     mapsDrawn += game.renderer->stats().shadowMapDrawn ? 1 : 0;
     ++frames;
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return ms;
   };
   for (int i = 0; i < 3; ++i) frameMs();  // first-use work: meshes, targets, the picture
   for (auto _ : state) {
@@ -402,14 +408,7 @@ void BM_GameplayFrame1280x720ParticlesAB(benchmark::State& state) {
   std::vector<double> rainRatio, thousandRatio;
   std::array<int, sides> drawn{};
   int particleDraws = 0, round = 0;
-  const auto frameMs = [&] {
-    game.app->runFrame();
-    const auto start = std::chrono::steady_clock::now();
-    game.renderer->render(scene);
-    glFinish();
-    game.window->present();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  };
+  const auto frameMs = [&] { return game.playedFrameMs(); };
   const auto show = [&](int side) {
     if (rain) rain->setEnabled(side == rainOnly);
     if (side == thousand) {
