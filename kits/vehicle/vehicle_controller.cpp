@@ -34,8 +34,10 @@ void VehicleController::onFixedStep() {
   const float engineTorque = powerUnit ? powerUnit->torque(throttleInput) : 0.0f;
 
   float driveTorque = 0;
-  if (!driveWheels.empty()) driveTorque = engineTorque * ratio / static_cast<float>(driveWheels.size());
-  const float brakeTorque = brakeInput * maxBrakeTorque;
+  if (!driveWheels.empty() && !parkingBrake)
+    driveTorque = engineTorque * ratio / static_cast<float>(driveWheels.size());
+  const float brakeTorque =
+      parkingBrake ? std::max(brakeInput * maxBrakeTorque, parkingBrakeTorque) : brakeInput * maxBrakeTorque;
   // A running engine in gear holds the wheels back when the throttle is closed.
   const bool engineBraking = throttleInput == 0 && powerUnit && powerUnit->running && ratio != 0;
 

@@ -16,7 +16,8 @@ class Transmission;
 class VehicleEngine;
 
 // Drives a wheeled body from throttle, brake and steering inputs through its
-// powertrain (engine and transmission on the same object). The vehicle's
+// powertrain (engine and transmission on the same object), or holds it
+// under its parking brake. The vehicle's
 // parts sit on its root object: RigidBody, VehicleController, VehicleEngine,
 // Transmission, DamageHandler, FuelModule; wheels on children.
 class VehicleController : public engine::Component {
@@ -26,6 +27,11 @@ class VehicleController : public engine::Component {
   float maxSteerAngle = 32;     // degrees at full steering
   float maxBrakeTorque = 6000;  // N·m a wheel
   float engineBrakeTorque = 150;
+  // A parked vehicle holds every wheel with this brake and drives none, so a
+  // knock does not send it rolling. The vehicle switcher parks the vehicles
+  // nobody drives.
+  bool parkingBrake = false;
+  float parkingBrakeTorque = 6000;  // N·m a wheel
 
   // Inputs: throttle 0..1, brake 0..1, steering -1 (left) .. 1 (right).
   float throttle = 0;

@@ -33,7 +33,12 @@ engine::Object* VehicleSwitcher::entryPointOf(const VehicleController& vehicle) 
   return &root;
 }
 
-void VehicleSwitcher::onFirstFrame() { updateLocation(); }
+// Every vehicle starts parked; the one being driven is let off its brake.
+void VehicleSwitcher::onFirstFrame() {
+  for (VehicleController* vehicle : vehicles)
+    if (vehicle) vehicle->parkingBrake = true;
+  updateLocation();
+}
 void VehicleSwitcher::onFrame() { updateLocation(); }
 
 void VehicleSwitcher::updateLocation() {
@@ -61,6 +66,7 @@ bool VehicleSwitcher::enter() {
   character->StopMoving();
   character->object().setActive(false);
   location_ = inside;
+  nearest_->parkingBrake = false;
   if (inputProvider) inputProvider->setControlled(nearest_);
   if (auto* log = scene().context().log) log->info("got into {}", nearest_->object().name());
   return true;
@@ -76,6 +82,7 @@ bool VehicleSwitcher::exit() {
   // Whatever the body carried when it was put away is gone.
   if (auto* body = person.find<engine::RigidBody>()) body->setVelocity(engine::Vec3(0));
   location_ = outOfRange;
+  nearest_->parkingBrake = true;
   nearest_ = nullptr;
   if (inputProvider) inputProvider->setControlled(nullptr);
   return true;

@@ -22,7 +22,8 @@ class VehicleController;
 // nearest within `entryDistance`, or the one the character is in). A
 // vehicle's entry point is its child object named "EntryPoint" (else its
 // origin). Entering hides the character; leaving puts it back beside the
-// vehicle at the entry point.
+// vehicle at the entry point. The vehicles nobody drives stand on their
+// parking brakes: all from the first frame, the one left on leaving it.
 class VehicleSwitcher : public engine::Component {
  public:
   enum Location : std::int32_t { outOfRange = 0, near = 1, inside = 2 };

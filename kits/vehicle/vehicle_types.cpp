@@ -22,6 +22,8 @@ void registerVehicleTypes(engine::Registry& registry) {
       .field("maxSteerAngle", &VehicleController::maxSteerAngle)
       .field("maxBrakeTorque", &VehicleController::maxBrakeTorque)
       .field("engineBrakeTorque", &VehicleController::engineBrakeTorque)
+      .field("parkingBrake", &VehicleController::parkingBrake)
+      .field("parkingBrakeTorque", &VehicleController::parkingBrakeTorque)
       .field("throttle", &VehicleController::throttle)
       .field("brake", &VehicleController::brake)
       .field("steering", &VehicleController::steering)

@@ -61,6 +61,20 @@ TEST_F(ControllerTest, BrakeActsOnEveryWheel) {
   for (Wheel* wheel : v.wheels) EXPECT_EQ(wheel->brakeTorque, 0);
 }
 
+TEST_F(ControllerTest, AParkedVehicleHoldsEveryWheelAndDrivesNone) {
+  ASSERT_TRUE(v.engine->start());
+  v.controller->parkingBrake = true;
+  v.controller->throttle = 1;
+  frames(1);
+  for (Wheel* wheel : v.wheels) {
+    EXPECT_FLOAT_EQ(wheel->brakeTorque, 6000);
+    EXPECT_EQ(wheel->motorTorque, 0);
+  }
+  v.controller->parkingBrake = false;
+  frames(1);
+  for (Wheel* wheel : {v.wheels[0], v.wheels[1]}) EXPECT_EQ(wheel->brakeTorque, 0);
+}
+
 TEST_F(ControllerTest, ClosedThrottleInGearBrakesTheDriveWheelsALittle) {
   ASSERT_TRUE(v.engine->start());
   v.controller->brake = 1;
@@ -161,6 +175,27 @@ TEST_F(DrivingTest, BrakingBringsItToAStop) {
   const float z = v.root->position().z;
   seconds(1);
   EXPECT_NEAR(v.root->position().z, z, 0.05f);
+}
+
+// A knock (the body sent off at 1.5 m/s, as a slow bump gives it) rolls a
+// free truck on for metres; on its parking brake it stops within a few
+// centimetres and stays.
+TEST_F(DrivingTest, AParkedTruckStaysPutAfterAKnock) {
+  seconds(1);
+  for (const bool parked : {false, true}) {
+    SCOPED_TRACE(parked);
+    v.controller->parkingBrake = parked;
+    v.body->setVelocity({0, 0, 0});
+    seconds(0.5f);
+    const Vec3 start = v.root->position();
+    v.body->setVelocity(Vec3(0, 0, 1.5f));
+    seconds(4);
+    const float moved = glm::distance(v.root->position(), start);
+    if (parked)
+      EXPECT_LT(moved, 0.15f);
+    else
+      EXPECT_GT(moved, 1.5f);
+  }
 }
 
 TEST_F(DrivingTest, SteeringRightTurnsItsHeadingRight) {

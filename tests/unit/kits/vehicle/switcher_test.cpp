@@ -103,6 +103,19 @@ TEST_F(SwitcherTest, EnterHidesTheCharacterInTheNearestVehicle) {
   EXPECT_FALSE(switcher->enter());
 }
 
+TEST_F(SwitcherTest, VehiclesStandParkedExceptTheOneDriven) {
+  Vehicle truck = addEnterable("Truck", Vec3(10, 0, 0));
+  Vehicle van = addEnterable("Van", Vec3(-10, 0, 0));
+  standAt(Vec3(8.5f, 0, 0));
+  EXPECT_TRUE(truck.controller->parkingBrake);
+  EXPECT_TRUE(van.controller->parkingBrake);
+  ASSERT_TRUE(switcher->enter());
+  EXPECT_FALSE(truck.controller->parkingBrake);
+  EXPECT_TRUE(van.controller->parkingBrake);
+  ASSERT_TRUE(switcher->exit());
+  EXPECT_TRUE(truck.controller->parkingBrake);
+}
+
 TEST_F(SwitcherTest, EnterIsRefusedOutOfRangeAndExitWhenNotInside) {
   addEnterable("Truck", Vec3(20, 0, 0));
   standAt(Vec3(0));
