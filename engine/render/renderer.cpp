@@ -520,6 +520,18 @@ struct Renderer::Impl {
     }
   }
 
+  // The sun's direction the shadow maps are drawn along. It is held while
+  // the sun turns less than a quarter of a degree from it, so the day-night
+  // cycle's slowly turning sun redraws the map about once a second of game
+  // time rather than every frame; the shadows then move a few millimetres
+  // at a time, and the surfaces' sunlight follows the sun as it is.
+  Vec3 mapSunDirection{0};
+  Vec3 shadowSunFor(Vec3 toSun) {
+    constexpr float kHeld = 0.99999048f;  // the cosine of a quarter degree
+    if (glm::dot(mapSunDirection, toSun) < kHeld) mapSunDirection = toSun;
+    return mapSunDirection;
+  }
+
   // The sun map sampled this frame, for deciding which meshes it can reach.
   const ShadowMap* sampledMap = nullptr;
 
@@ -724,8 +736,9 @@ struct Renderer::Impl {
     }
     const float half = settings.shadowDistance * 0.6f;
     const Vec3 focus = eye + forward * (settings.shadowDistance * 0.5f);
-    const Vec3 up = std::abs(toSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    const glm::mat4 lightView = glm::lookAtLH(Vec3(0), -toSun, up);
+    const Vec3 mapSun = shadowSunFor(toSun);
+    const Vec3 up = std::abs(mapSun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const glm::mat4 lightView = glm::lookAtLH(Vec3(0), -mapSun, up);
     Vec3 centerLight = Vec3(lightView * glm::vec4(focus, 1));
     if (shadowMapTexels != shadowSize()) createShadowMaps();
     const float texel = 2 * half / static_cast<float>(shadowMapTexels);

@@ -206,6 +206,13 @@ TEST_F(RendererTest, TheSunMapIsDrawnAgainOnlyWhenWhatItShowsChanges) {
          s.sun->setEuler({85, 0, 0});
        },
        true, true, false},
+      // As the day-night cycle turns it a little every frame: the map waits
+      // until the sun has turned a quarter of a degree.
+      {"the sun turns a tenth of a degree",
+       [](Scene3& s) {
+         s.sun->setEuler({89.9f, 0, 0});
+       },
+       false, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
