@@ -18,6 +18,7 @@ namespace engine {
 namespace {
 
 constexpr float kMinRadius = 0.01f;
+constexpr float kStillWheelSpeed = 0.004f;  // m/s at the tyre: slower, a grounded wheel does not turn
 constexpr float kMaxSuspensionForce =
     1e12f;  // Bullet's default caps a wheel at 6 kN; heavy machines need more
 
@@ -197,6 +198,14 @@ void PhysicsWorld::Impl::placeWheels(float seconds) {
             forward.dot(chassis.getVelocityInLocalPoint(hardPoint - frame.getOrigin())) / info.m_wheelsRadius;
       } else {
         spin = info.m_deltaRotation / seconds;
+      }
+      // A wheel of a vehicle at rest rolls by the rounding noise of its
+      // contact, which would turn it a little every step and redraw its
+      // shadow; below a few millimetres a second it stands.
+      if (c.grounded_ && std::abs(spin * info.m_wheelsRadius) < kStillWheelSpeed) {
+        info.m_rotation -= info.m_deltaRotation;
+        info.m_deltaRotation = 0;
+        spin = 0;
       }
       c.rpm_ = spin * 60 / glm::two_pi<float>();
       info.m_rotation = std::remainder(info.m_rotation, glm::two_pi<float>());

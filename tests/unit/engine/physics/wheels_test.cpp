@@ -87,6 +87,10 @@ TEST_F(WheelsTest, MotorDrivesForwardAndBrakeStops) {
   const float stoppedAt = truck->position().z;
   run(1);
   EXPECT_NEAR(truck->position().z, stoppedAt, 0.02f) << "and it stays stopped";
+  // At rest the wheels stand: no creep of their turn from contact noise.
+  const Quat standing = wheels[0]->object().rotation();
+  run(2);
+  EXPECT_LT(glm::angle(standing * glm::inverse(wheels[0]->object().rotation())), 1e-4f);
 }
 
 TEST_F(WheelsTest, BrakeWinsOverTheMotor) {
