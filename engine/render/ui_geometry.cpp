@@ -87,8 +87,8 @@ struct Builder {
     triangle(centre, from, onScreen(edgeAt(end)), color);
   }
 
-  void image(const Image& image, const PixelRect& box, bool pressed) {
-    Color color = image.color();
+  void image(const Image& image, const PixelRect& box, bool pressed, bool inert) {
+    Color color = inert ? inertColor(image.color()) : image.color();
     if (pressed) {
       color.r *= kPressedShade;
       color.g *= kPressedShade;
@@ -300,37 +300,42 @@ struct Builder {
   // The font size follows the smaller magnitude of the built-up scale, so
   // text squeezed along either axis still fits the box it shrank with (and a
   // mirrored element keeps its text readable).
-  void text(const Text& text, const PixelRect& box, Vec2 scale) {
+  void text(const Text& text, const PixelRect& box, Vec2 scale, bool inert) {
     if (!font || text.color().a <= 0 || text.text().empty()) return;
     const float size = text.fontSize() * space.scale() * std::min(std::abs(scale.x), std::abs(scale.y));
-    font->layout(text.text(), size, text.color(), text.alignment(), box, out);
+    font->layout(text.text(), size, inert ? inertColor(text.color()) : text.color(), text.alignment(), box,
+                 out);
   }
 
-  void components(const Object& object, const ElementFrame& frame) {
-    const PixelRect box = toPixels(frame.rect());
-    if (!(box.size.x > 0) || !(box.size.y > 0)) return;
+  // Returns whether the object is inert: inside an inert button, or an
+  // active button that is not interactable.
+  bool components(const Object& object, const ElementFrame& frame, bool insideInert) {
     const Button* button = object.find<Button>();
+    const bool inert = insideInert || (button && button->isActive() && !button->interactable());
+    const PixelRect box = toPixels(frame.rect());
+    if (!(box.size.x > 0) || !(box.size.y > 0)) return inert;
     const bool pressed = button && button->isActive() && button->pressed();
     for (const auto& component : object.components()) {
       if (!component->isActive()) continue;
       if (const auto* i = dynamic_cast<const Image*>(component.get()))
-        image(*i, box, pressed);
+        image(*i, box, pressed, inert);
       else if (const auto* s = dynamic_cast<const Slider*>(component.get()))
         slider(*s, box);
       else if (const auto* t = dynamic_cast<const Text*>(component.get()))
-        text(*t, box, frame.scale);
+        text(*t, box, frame.scale, inert);
     }
+    return inert;
   }
 
   // Parents before children, children in scene order.
-  void walk(const Object& object, const ElementFrame& parent, bool isCanvas) {
+  void walk(const Object& object, const ElementFrame& parent, bool isCanvas, bool insideInert = false) {
     const RectElement* element = isCanvas ? nullptr : object.find<RectElement>();
     const ElementFrame frame = element ? element->frameWithin(parent) : parent;
-    if (isCanvas || element) components(object, frame);
+    const bool inert = (isCanvas || element) ? components(object, frame, insideInert) : insideInert;
     for (const Object* child : object.children()) {
       // A nested canvas is drawn as a canvas of its own.
       if (!child->activeInScene() || child->destroyPending() || child->find<Canvas>()) continue;
-      walk(*child, frame, false);
+      walk(*child, frame, false, inert);
     }
   }
 };
@@ -343,6 +348,12 @@ void collectCanvases(const Object& object, std::vector<UiCanvasOrder>& canvases)
 }
 
 }  // namespace
+
+Color inertColor(Color color) {
+  const float grey = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+  const auto toGrey = [grey](float c) { return c + (grey - c) * kInertGrey; };
+  return {toGrey(color.r), toGrey(color.g), toGrey(color.b), color.a * kInertOpacity};
+}
 
 void buildInterface(const Scene& scene, Vec2 screenSize, const Font* font, UiDrawList& out,
                     std::span<const ShownView> views) {

@@ -69,6 +69,14 @@ inline constexpr float kRingInside = 0.35f;
 
 // How much a held-down button darkens its image (each of r, g, b is scaled).
 inline constexpr float kPressedShade = 0.7f;
+// A button that is not interactable, with everything drawn inside it, is
+// dimmed: its colours go this far towards their grey and lose this much of
+// their opacity, so it reads as there but not available.
+inline constexpr float kInertGrey = 0.7f;
+inline constexpr float kInertOpacity = 0.5f;
+
+// The colour of an inert control: towards its own grey, half transparent.
+Color inertColor(Color color);
 
 // The look of a slider: the track's height as a share of the slider's, and
 // its colours. The knob is a square as high as the slider.

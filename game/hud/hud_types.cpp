@@ -2,17 +2,20 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/reflection.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/effects/light_manager.h"
 #include "game/hud/canvas_control.h"
 #include "game/hud/finish_canvas.h"
+#include "game/hud/get_in_button_state.h"
 #include "game/hud/info_text_control.h"
 #include "game/hud/info_text_so.h"
 #include "game/hud/mission_completed_bar.h"
 #include "game/machinery/game_backhoe.h"
 #include "game/machinery/game_vehicle_switcher.h"
 #include "game/save/save_object_location_data.h"
+#include "kits/vehicle/vehicle_switcher.h"
 
 namespace game {
 
@@ -129,6 +132,11 @@ void registerHudTypes(engine::Registry& registry) {
       .field("info_sc_object", &FınıshCanvas::info_sc_object)
       .field("cvControl", &FınıshCanvas::cvControl)
       .operation("fillFinishedValues", &FınıshCanvas::fillFinishedValues);
+  registry.add<GetInButtonState>("GetInButtonState")
+      .field("switcher", &GetInButtonState::switcher)
+      .field("button", &GetInButtonState::button)
+      .required("switcher")
+      .required("button");
 }
 
 }  // namespace game

@@ -463,6 +463,29 @@ TEST(UiGeometry, HeldButtonDrawsDarker) {
   EXPECT_EQ(list.vertices[6].color, child.color());
 }
 
+// A button that is not interactable is drawn dimmed, with what lies inside
+// it (its label's image here), and bright again once interactable; a
+// sibling outside it keeps its colour.
+TEST(UiGeometry, AnInertButtonDrawsDimmedWithItsInsides) {
+  World world;
+  const Color orange{1, 0.6f, 0, 1};
+  Image& image = world.image(world.canvas(), {0, 0}, {100, 100}, orange);
+  Button& button = image.object().addComponent<Button>();
+  world.image(image.object(), {0, 0}, {10, 10}, {1, 1, 1, 1});
+  world.image(world.canvas(), {200, 0}, {10, 10}, orange);
+  button.setInteractable(false);
+  const UiDrawList inert = world.build();
+  ASSERT_EQ(inert.vertices.size(), 18u);
+  const Color dimmed = inert.vertices[0].color;
+  EXPECT_EQ(dimmed, inertColor(orange));
+  EXPECT_FLOAT_EQ(dimmed.a, kInertOpacity);
+  EXPECT_LT(dimmed.r - dimmed.b, orange.r - orange.b) << "nearer its grey";
+  EXPECT_EQ(inert.vertices[6].color, inertColor({1, 1, 1, 1})) << "the label inside it";
+  EXPECT_EQ(inert.vertices[12].color, orange) << "a control beside it";
+  button.setInteractable(true);
+  EXPECT_EQ(world.build().vertices[0].color, orange);
+}
+
 TEST(UiGeometry, SliderShowsATrackAndAKnobAtItsValue) {
   World world;
   Object& object = world.element(world.canvas(), {100, 0}, {400, 40});  // screen x 100..500, y 1040..1080
