@@ -36,12 +36,27 @@ struct Options {
   std::optional<std::filesystem::path> contentDir;
   std::optional<long> frames;
   float renderScale = 1;
+  int windowWidth = 1280, windowHeight = 720;
 };
+
+constexpr int kSmallestWindowSide = 160, kLargestWindowSide = 7680;
+
+// "WxH" in whole pixels, each side within the limits; false otherwise.
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos || x == 0 || x + 1 == text.size()) return false;
+  const auto side = [](const std::string& digits, int& out) {
+    if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoi(digits);
+    return out >= kSmallestWindowSide && out <= kLargestWindowSide;
+  };
+  return side(text.substr(0, x), width) && side(text.substr(x + 1), height);
+}
 
 // A window when one can be shown: a display, or a video driver named in the
 // environment (SDL's offscreen driver renders without one).
 std::unique_ptr<engine::WindowPresenter> openWindow(engine::Log& log, const std::filesystem::path& content,
-                                                    bool sound, float renderScale) {
+                                                    bool sound, const Options& options) {
   const bool display =
       std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
   if (!display) {
@@ -50,8 +65,11 @@ std::unique_ptr<engine::WindowPresenter> openWindow(engine::Log& log, const std:
   }
   try {
     return std::make_unique<engine::WindowPresenter>(
-        log,
-        engine::WindowPresenter::Settings{.renderScale = renderScale, .sound = sound, .contentDir = content});
+        log, engine::WindowPresenter::Settings{.width = options.windowWidth,
+                                               .height = options.windowHeight,
+                                               .renderScale = options.renderScale,
+                                               .sound = sound,
+                                               .contentDir = content});
   } catch (const std::exception& e) {
     log.warning("no window: {}; running headless", e.what());
     return nullptr;
@@ -73,7 +91,7 @@ int runScripts(const Options& options, const engine::Registry& registry,
   windowLog.setConsoleLevel(engine::LogLevel::warning);
   std::unique_ptr<engine::WindowPresenter> window;
   if (options.window) {
-    window = openWindow(windowLog, content, /*sound=*/false, options.renderScale);
+    window = openWindow(windowLog, content, /*sound=*/false, options);
     if (!window) std::cerr << "heavyhaul: no window can be opened; scripts run headless\n";
   }
   engine::scenario::ScenarioRunner runner(
@@ -88,7 +106,7 @@ int runScripts(const Options& options, const engine::Registry& registry,
 int runGame(const Options& options, const engine::Registry& registry, const std::filesystem::path& content) {
   engine::Log log;
   std::unique_ptr<engine::WindowPresenter> window;
-  if (!options.headless) window = openWindow(log, content, /*sound=*/true, options.renderScale);
+  if (!options.headless) window = openWindow(log, content, /*sound=*/true, options);
   engine::HeadlessPlatform headless(log);
   engine::DesktopPlatform desktop(log);
   engine::Platform& platform = options.headless ? static_cast<engine::Platform&>(headless) : desktop;
@@ -138,6 +156,16 @@ int main(int argc, char** argv) {
   cli.add_option("--render-scale", options.renderScale,
                  "draw the scene at this fraction of the window's resolution (weak devices)")
       ->check(CLI::Range(0.25f, 1.0f));
+  cli.add_option_function<std::string>(
+         "--window-size",
+         [&options](const std::string& size) {
+           if (!parseWindowSize(size, options.windowWidth, options.windowHeight))
+             throw CLI::ValidationError(
+                 "--window-size", "give WxH in pixels, each side " + std::to_string(kSmallestWindowSide) +
+                                      " to " + std::to_string(kLargestWindowSide) + ", not " + size);
+         },
+         "the window's size in pixels as WxH (1280x720 unless given), e.g. 2340x1080 for a 19.5:9 phone")
+      ->type_name("WxH");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -13,6 +13,18 @@ for scale in 2 0 -1 half; do
   [ $? -eq 2 ] || fail "--render-scale $scale: expected exit 2"
 done
 "$game" --headless --frames 1 --render-scale 0.5 >/dev/null 2>&1 || fail "--render-scale 0.5: expected to run"
+for size in 100x100 axb 1280x x720 99999x720 1280x720x3 -5x10 1280*720; do
+  "$game" --headless --frames 1 --window-size "$size" >/dev/null 2>"$work/err"
+  [ $? -eq 2 ] || fail "--window-size $size: expected exit 2"
+  grep -q 'give WxH in pixels' "$work/err" || fail "--window-size $size: the message says what to give"
+done
+# A phone-shaped window: the frame written is that size (PNG width and height
+# are the big-endian words at bytes 16 and 20).
+printf 'start\nscreenshot %s\n' "$work/phone.png" >"$work/phone.scn"
+SDL_VIDEODRIVER=offscreen "$game" --window --window-size 2340x1080 --script "$work/phone.scn" --data-dir "$work/phone" \
+  >/dev/null 2>&1 || fail "--window-size 2340x1080: expected to run"
+[ "$(od -An -tu1 -j16 -N8 "$work/phone.png" | tr -s ' ')" = " 0 0 9 36 0 0 4 56" ] ||
+  fail "--window-size 2340x1080: the screenshot is 2340 x 1080"
 "$game" --no-such-flag >/dev/null 2>&1
 [ $? -eq 2 ] || fail "unknown flag: expected exit 2"
 "$game" --help >"$work/out" 2>&1
