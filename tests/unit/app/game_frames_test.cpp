@@ -224,6 +224,26 @@ TEST_F(GameFramesTest, AnItemInReachGlowsInItsHighlight) {
   EXPECT_GT(glowing.x + glowing.y, plain.x + plain.y + 80);
 }
 
+// The rain over the yard at noon: its streaks lighten hundreds of pixels of
+// the frame, and none once the rain is taken away.
+TEST_F(GameFramesTest, RainFallsAcrossTheFrame) {
+  app->prefs().setFloat("TimeOfDay", 720);
+  playUntilSettled();
+  engine::Object& rain = objectAt("/Backhoe/Rain");  // handed to the first vehicle
+  const Picture wet = drawAndRead("rain");
+  rain.setActive(false);
+  const Picture dry = drawAndRead("no-rain");
+  int lighter = 0, darker = 0;
+  // Above the HUD's bottom row of controls.
+  wet.each(ScreenBox{{0, 0}, {kWidth, kHeight * 3 / 5}}, [&](int x, int y, Vec3 c) {
+    const Vec3 d = c - dry.at(x, y);
+    if (d.x + d.y + d.z > 30) ++lighter;
+    if (d.x + d.y + d.z < -30) ++darker;
+  });
+  EXPECT_GT(lighter, 300) << "streaks of light rain";
+  EXPECT_LT(darker, lighter / 10) << "rain lightens what it falls in front of";
+}
+
 TEST_F(GameFramesTest, AHudTextIsDrawnInsideItsRect) {
   playUntilSettled();
   const Picture frame = drawAndRead("gameplay-hud");
