@@ -61,9 +61,9 @@ Object& Scene::copyTemplate(const ObjectTemplate& source, Object* parent, Vec3 p
   return root;
 }
 
-Object* Scene::findByPath(std::string_view path) const {
+Object* findByPathAmong(const std::vector<Object*>& roots, std::string_view path) {
   if (path.empty() || path.front() != '/') return nullptr;
-  const std::vector<Object*>* level = &roots_;
+  const std::vector<Object*>* level = &roots;
   Object* found = nullptr;
   std::size_t at = 1;
   while (at <= path.size()) {
@@ -76,11 +76,13 @@ Object* Scene::findByPath(std::string_view path) const {
         break;
       }
     if (!found) return nullptr;
-    level = &found->children_;
+    level = &found->children();
     at = end + 1;
   }
   return found;
 }
+
+Object* Scene::findByPath(std::string_view path) const { return findByPathAmong(roots_, path); }
 
 // Depth first, parents before children, siblings in order, walking the
 // hierarchy in place: look-ups run every frame and allocate nothing.

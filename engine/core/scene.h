@@ -36,6 +36,10 @@ class SceneObserver {
   virtual void sceneEnding(Scene&) {}
 };
 
+// The object that "/A/B/C" names: names from one of `roots` down through
+// the children; nullptr when none matches or the path does not start with /.
+Object* findByPathAmong(const std::vector<Object*>& roots, std::string_view path);
+
 // The objects of one loaded scene and their components. A scene is built
 // detached (no callbacks run), then goes live with start(): from then on the
 // engine's frame loop drives its components through the run* steps.

@@ -34,20 +34,7 @@ Object* ObjectBuilder::resolveObject(std::string_view reference) {
     auto it = ids_.find(std::string(reference.substr(1)));
     return it == ids_.end() ? nullptr : it->second;
   }
-  if (reference.empty() || reference.front() != '/') return nullptr;
-  const std::vector<Object*>* level = &roots_;
-  Object* found = nullptr;
-  std::size_t at = 1;
-  while (at <= reference.size()) {
-    const std::size_t end = std::min(reference.find('/', at), reference.size());
-    const std::string_view name = reference.substr(at, end - at);
-    const auto it = std::find_if(level->begin(), level->end(), [&](Object* o) { return o->name() == name; });
-    if (it == level->end()) return nullptr;
-    found = *it;
-    level = &found->children();
-    at = end + 1;
-  }
-  return found;
+  return findByPathAmong(roots_, reference);
 }
 
 const Asset* ObjectBuilder::loadAsset(std::string_view path, const AssetTypeInfo& type) {
