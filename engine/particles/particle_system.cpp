@@ -13,10 +13,6 @@ namespace {
 constexpr float kParticleGravity = 9.81f;
 constexpr float kParticleTwoPi = 6.28318531f;
 
-Color mixParticleColor(const Color& a, const Color& b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 // Any unit vector at right angles to `axis`.
 Vec3 perpendicularTo(Vec3 axis) {
   const Vec3 other = std::abs(axis.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
@@ -72,7 +68,7 @@ float ParticleSystem::sizeAt(float lifeFraction) const {
 }
 
 Color ParticleSystem::colorAt(float lifeFraction) const {
-  return mixParticleColor(startColor, endColor, std::clamp(lifeFraction, 0.0f, 1.0f));
+  return mixColors(startColor, endColor, std::clamp(lifeFraction, 0.0f, 1.0f));
 }
 
 Vec3 ParticleSystem::worldPosition(const Particle& particle) const {
@@ -83,11 +79,15 @@ Vec3 ParticleSystem::worldVelocity(const Particle& particle) const {
   return worldSpace ? particle.velocity : object().transformDirection(particle.velocity);
 }
 
+// Gravity pulls down in the world, whichever way a local system's object faces.
+Vec3 ParticleSystem::gravityPull() const {
+  const Vec3 pull(0, -kParticleGravity * gravity, 0);
+  return worldSpace ? pull : glm::inverse(object().rotation()) * pull;
+}
+
 void ParticleSystem::advance(float seconds) {
   if (seconds <= 0) return;
-  // Gravity pulls down in the world, whichever way a local system's object faces.
-  Vec3 pull(0, -kParticleGravity * gravity, 0);
-  if (!worldSpace) pull = glm::inverse(object().rotation()) * pull;
+  const Vec3 pull = gravityPull();
   std::size_t i = 0;
   while (i < live_) {
     Particle& p = pool_[i];
@@ -178,9 +178,7 @@ void ParticleSystem::emitOne(float age, float along) {
   }
   if (age >= p.lifetime) return;  // born and gone within the step
   p.age = age;
-  Vec3 pull(0, -kParticleGravity * gravity, 0);
-  if (!worldSpace) pull = glm::inverse(object().rotation()) * pull;
-  p.velocity += pull * age;
+  p.velocity += gravityPull() * age;
   p.position += p.velocity * age;
   ++live_;
 }

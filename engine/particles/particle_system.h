@@ -111,6 +111,8 @@ class ParticleSystem : public Component {
  private:
   void emitOne(float age, float along);
   Vec3 shapePoint(Vec3& outward);
+  // Gravity's acceleration in the space the particles move in.
+  Vec3 gravityPull() const;
   Vec3 startDirection(Vec3 outward);
 
   std::vector<Particle> pool_;

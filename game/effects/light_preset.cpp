@@ -16,8 +16,7 @@ engine::Color evaluateGradient(const std::vector<LightColourKey>& keys, float t)
   const LightColourKey& b = *next;
   const LightColourKey& a = *(next - 1);
   const float w = (t - a.time) / (b.time - a.time);  // keys rise strictly, so the gap is above 0
-  return {a.colour.r + (b.colour.r - a.colour.r) * w, a.colour.g + (b.colour.g - a.colour.g) * w,
-          a.colour.b + (b.colour.b - a.colour.b) * w, a.colour.a + (b.colour.a - a.colour.a) * w};
+  return engine::mixColors(a.colour, b.colour, w);
 }
 
 namespace {
