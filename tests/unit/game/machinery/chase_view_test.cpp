@@ -29,8 +29,8 @@ TEST_F(VehiclePropertiesTest, TheFirstFrameGivesTheTruckCameraItsDistanceAndHeig
   camera->distance = 6;
   camera->height = 2.5f;
   Machine backhoe = addMachine("Backhoe", Vec3(10, 1.6f, 6), GameVehicleSwitcher::backhoe);
-  backhoe.properties->TPSDistance = 10;
-  backhoe.properties->TPSHeight = 4;
+  backhoe.properties->distance = 10;
+  backhoe.properties->height = 4;
   saver->locationSaveObjects = {backhoe.root};
   // Without a camera of its own a machine frames nothing.
   Machine spare = addMachine("Spare", Vec3(-10, 1.6f, 6), 3);
