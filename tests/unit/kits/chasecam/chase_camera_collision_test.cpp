@@ -132,6 +132,38 @@ TEST_F(ChaseCameraCollisionTest, AWallBehindTheTargetPullsTheCameraInToItsMargin
   expectNear(cameraObject.position(), onTheLineAt(-4.2f), 0.02f);
 }
 
+TEST_F(ChaseCameraCollisionTest, AlongAWallOrBackingUpToItTheCameraNeverJitters) {
+  wallBehind(4.5f);
+  start();
+  frame();
+  const float held = camera.boomLength();
+
+  // Driving along the wall: the pull-in stays the same every frame.
+  for (int i = 0; i < 60; ++i) {
+    target.setPosition(target.position() + Vec3(0.1f, 0, 0));
+    frame();
+    EXPECT_NEAR(camera.boomLength(), held, 1e-3f) << i;
+    EXPECT_GT(cameraObject.position().z, -4.5f + 0.29f);
+  }
+  // Backing up to it: the camera only ever comes in, and stays off the wall.
+  float last = camera.boomLength();
+  for (int i = 0; i < 30; ++i) {
+    target.setPosition(target.position() - Vec3(0, 0, 0.1f));
+    frame();
+    EXPECT_LE(camera.boomLength(), last + 1e-4f) << i;
+    EXPECT_GT(cameraObject.position().z, -4.5f + 0.29f);
+    last = camera.boomLength();
+  }
+  // Pulling away: it only ever goes out, up to its full length.
+  for (int i = 0; i < 120; ++i) {
+    target.setPosition(target.position() + Vec3(0, 0, 0.1f));
+    frame();
+    EXPECT_GE(camera.boomLength(), last - 1e-4f) << i;
+    EXPECT_LE(camera.boomLength(), glm::length(kFullPose - kLookAt) + 1e-4f);
+    last = camera.boomLength();
+  }
+}
+
 TEST_F(ChaseCameraCollisionTest, AWallBeyondTheCameraOrWithCollisionOffLeavesItAlone) {
   wallBehind(8.5f);
   block("Beside", Vec3(3, 1, -4), Vec3(1, 2, 1));
