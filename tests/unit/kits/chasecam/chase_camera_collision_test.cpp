@@ -192,6 +192,7 @@ struct OwnPartCase {
   const char* name;
   bool trailerListedInFraming;
   bool bucketOnTheTarget;
+  bool bucketHasItsOwnBody;  // an arm part moved by its own kinematic body
   bool pulledIn;
 };
 
@@ -202,7 +203,10 @@ TEST_P(OwnPartsTest, OnlyWhatIsNotTheTargetsPullsTheCameraIn) {
   // The target is a body with a box of its own and a raised bucket behind it.
   target.addComponent<Collider>().size = Vec3(2, 2, 4);
   target.addComponent<RigidBody>().isKinematic = true;
-  if (c.bucketOnTheTarget) block("Bucket", Vec3(0, 2, -4), Vec3(2, 2, 1), &target);
+  if (c.bucketOnTheTarget) {
+    Object& bucket = block("Bucket", Vec3(0, 2, -4), Vec3(2, 2, 1), &target);
+    if (c.bucketHasItsOwnBody) bucket.addComponent<RigidBody>().isKinematic = true;
+  }
   // A trailer on its own body, hitched behind.
   Object& trailer = block("Trailer", Vec3(0, 2, -6), Vec3(2.5f, 2.5f, 6));
   trailer.addComponent<RigidBody>().isKinematic = true;
@@ -218,10 +222,11 @@ TEST_P(OwnPartsTest, OnlyWhatIsNotTheTargetsPullsTheCameraIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, OwnPartsTest,
-                         ::testing::Values(OwnPartCase{"ItsBucketAndItsTrailer", true, true, false},
-                                           OwnPartCase{"ItsTrailer", true, false, false},
-                                           OwnPartCase{"ATrailerNotListed", false, false, true},
-                                           OwnPartCase{"ATrailerNotListedBehindItsBucket", false, true,
+                         ::testing::Values(OwnPartCase{"ItsBucketAndItsTrailer", true, true, false, false},
+                                           OwnPartCase{"ItsBucketOnABodyOfItsOwn", true, true, true, false},
+                                           OwnPartCase{"ItsTrailer", true, false, false, false},
+                                           OwnPartCase{"ATrailerNotListed", false, false, false, true},
+                                           OwnPartCase{"ATrailerNotListedBehindItsBucket", false, true, false,
                                                        true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
