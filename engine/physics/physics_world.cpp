@@ -122,6 +122,38 @@ struct PhysicsWorld::Impl::RayCallback : btCollisionWorld::ClosestRayResultCallb
   int childIndex = -1;
 };
 
+// The first hit of a swept sphere on an object whose layer is in the mask,
+// skipping triggers and whatever lies under the ignored objects.
+struct PhysicsWorld::Impl::SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(const btVector3& from, const btVector3& to, std::uint32_t mask,
+                std::span<const Object* const> ignore)
+      : ClosestConvexResultCallback(from, to), mask(mask), ignore(ignore) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!object->hasContactResponse()) return false;
+    if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0) return false;
+    return !ignored(ownerOf(object));
+  }
+  bool ignored(const Owner* owner) const {
+    if (!owner || ignore.empty()) return false;
+    const Object& start = owner->kind == Owner::Kind::body
+                              ? static_cast<const BodyRec*>(owner)->component->object()
+                              : static_cast<const ColliderRec*>(owner)->component->object();
+    for (const Object* o = &start; o; o = o->parent())
+      if (std::find(ignore.begin(), ignore.end(), o) != ignore.end()) return true;
+    return false;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+    childIndex = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+  }
+
+  std::uint32_t mask;
+  std::span<const Object* const> ignore;
+  int childIndex = -1;
+};
+
 // Suspension rays: the nearest solid in the chassis layer's mask, never the
 // chassis itself.
 struct PhysicsWorld::Impl::Raycaster : btVehicleRaycaster {
@@ -616,6 +648,37 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, std::
   if (!callback.hasHit()) return false;
   const Impl::ColliderRec* collider =
       impl_->colliderOf(ownerOf(callback.m_collisionObject), callback.childIndex);
+  if (!collider) return false;
+  hit.collider = collider->component;
+  hit.point = toVec3(callback.m_hitPointWorld);
+  hit.normal = glm::normalize(toVec3(callback.m_hitNormalWorld));
+  hit.distance = callback.m_closestHitFraction * distance;
+  return true;
+}
+
+bool PhysicsWorld::sphereCast(Vec3 origin, Vec3 direction, float maxDistance, float radius,
+                              std::uint32_t layerMask, std::span<const Object* const> ignore,
+                              RaycastHit& hit) const {
+  const float length = glm::length(direction);
+  if (!finite(origin) || !std::isfinite(length) || length < 1e-12f || !(maxDistance > 0) || !(radius > 0) ||
+      !std::isfinite(radius))
+    return false;
+  const float distance = std::min(maxDistance, 1e6f);
+  const Vec3 unit = direction / length;
+  const btVector3 from = toBullet(origin);
+  const btVector3 to = toBullet(origin + unit * distance);
+  btSphereShape sphere(radius);
+  btTransform start;
+  start.setIdentity();
+  start.setOrigin(from);
+  btTransform end;
+  end.setIdentity();
+  end.setOrigin(to);
+  Impl::SweepCallback callback(from, to, layerMask, ignore);
+  impl_->world->convexSweepTest(&sphere, start, end, callback);
+  if (!callback.hasHit()) return false;
+  const Impl::ColliderRec* collider =
+      impl_->colliderOf(ownerOf(callback.m_hitCollisionObject), callback.childIndex);
   if (!collider) return false;
   hit.collider = collider->component;
   hit.point = toVec3(callback.m_hitPointWorld);

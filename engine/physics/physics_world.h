@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -12,6 +13,7 @@ namespace engine {
 class BallJoint;
 class Collider;
 class Log;
+class Object;
 class RigidBody;
 class Scene;
 class Wheel;
@@ -56,6 +58,17 @@ class PhysicsWorld {
   // when nothing is hit. A collider under a body has the body's layer.
   bool raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
                RaycastHit& hit) const;
+  // The first collider that a sphere of `radius` meets when swept from
+  // `origin` along `direction` for at most `maxDistance`, on the layers of
+  // the mask (triggers are ignored), as the world stood after the last step.
+  // Colliders on the objects in `ignore`, or on their descendants, are
+  // skipped; so is a body whose object is among them. The hit's distance is
+  // how far the sphere's centre travelled before touching, its point the
+  // point of contact and its normal points back towards the sphere. False
+  // when nothing is met; a sphere that already overlaps a collider at the
+  // origin may or may not report it.
+  bool sphereCast(Vec3 origin, Vec3 direction, float maxDistance, float radius, std::uint32_t layerMask,
+                  std::span<const Object* const> ignore, RaycastHit& hit) const;
 
   // Registration, from the components' enable and disable callbacks.
   void add(Collider& collider);

@@ -161,6 +161,7 @@ struct PhysicsWorld::Impl {
   using JointRec = detail::JointRec;
   struct PairFilter;
   struct RayCallback;
+  struct SweepCallback;
   struct Raycaster;
 
   // A trigger and a collider overlapping it, keyed by their record ids.

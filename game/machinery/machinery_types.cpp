@@ -124,8 +124,11 @@ void registerMachineryTypes(engine::Registry& registry) {
       .field("dragCamera", &MobileUIDrag2::dragCamera);
   registry.add<VehicleProperties>("VehicleProperties")
       .field("truckCam", &VehicleProperties::truckCam)
-      .field("TPSDistance", &VehicleProperties::TPSDistance)
-      .field("TPSHeight", &VehicleProperties::TPSHeight)
+      .field("TPSDistance", &VehicleProperties::distance)
+      .field("TPSHeight", &VehicleProperties::height)
+      .field("TPSLookHeight", &VehicleProperties::lookHeight)
+      .field("TPSLookAhead", &VehicleProperties::lookAhead)
+      .field("TPSAlsoIgnore", &VehicleProperties::alsoIgnore)
       .field("vehicleNum", &VehicleProperties::vehicleNum);
   registry.add<GameVehicleSwitcher>("GameVehicleSwitcher")
       .base<kits::VehicleSwitcher>()

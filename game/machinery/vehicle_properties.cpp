@@ -6,8 +6,8 @@ namespace game {
 
 void VehicleProperties::onFirstFrame() {
   if (!truckCam) return;
-  truckCam->distance = TPSDistance;
-  truckCam->height = TPSHeight;
+  truckCam->distance = distance;
+  truckCam->height = height;
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/component.h"
+#include "kits/chasecam/chase_framing.h"
 
 namespace kits {
 class ChaseCamera;
@@ -10,12 +10,13 @@ class ChaseCamera;
 
 namespace game {
 
-// What kind of vehicle this is and how its chase camera frames it.
-class VehicleProperties : public engine::Component {
+// What kind of vehicle this is and how its chase camera frames it: the
+// framing (registered as TPSDistance, TPSHeight, TPSLookHeight,
+// TPSLookAhead, TPSAlsoIgnore) is taken by the camera whenever it starts to
+// follow this vehicle.
+class VehicleProperties : public kits::ChaseFraming {
  public:
   kits::ChaseCamera* truckCam = nullptr;
-  float TPSDistance = 8;
-  float TPSHeight = 3;
   std::int32_t vehicleNum = 3;  // 0 backhoe, 1 pick-up, 2 dump truck, other: a plain vehicle
 
  protected:

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics_world.h"
+#include "kits/chasecam/chase_framing.h"
 
 namespace kits {
 namespace {
@@ -13,6 +16,21 @@ namespace {
 float wrapDegrees(float degrees) {
   const float wrapped = std::remainder(degrees, 360.0f);
   return std::isnan(wrapped) ? 0.0f : wrapped;
+}
+
+engine::Vec3 groundDirection(float yawDegrees) {
+  const float yaw = glm::radians(yawDegrees);
+  return {std::sin(yaw), 0, std::cos(yaw)};
+}
+
+// A never-rolled rotation looking from `from` at `at`; `yawDegrees` is kept
+// when the point lies straight above or below.
+engine::Quat lookingAt(engine::Vec3 from, engine::Vec3 at, float yawDegrees) {
+  const engine::Vec3 to = at - from;
+  const float across = glm::length(engine::Vec2(to.x, to.z));
+  const float yaw = across > 1e-5f ? glm::degrees(std::atan2(to.x, to.z)) : yawDegrees;
+  const float lookDown = glm::degrees(std::atan2(-to.y, across));
+  return engine::quatFromEuler({lookDown, yaw, 0});
 }
 
 }  // namespace
@@ -42,25 +60,23 @@ void ChaseCamera::resetOrbit() {
   orbitPitch_ = 0;
 }
 
+engine::Vec3 ChaseCamera::lookAtPoint() const {
+  if (!target) return object().position();
+  return target->position() + engine::Vec3(0, lookHeight, 0) + groundDirection(heading()) * lookAhead;
+}
+
 ChaseCamera::Pose ChaseCamera::desiredPose() const {
   if (!target) return {object().position(), object().rotation()};
-  const float yaw = glm::radians(heading() + orbitYaw_);
+  const float yaw = heading() + orbitYaw_;
   const float pitch = glm::radians(std::clamp(basePitch() + orbitPitch_, minPitch, maxPitch));
   const float d = std::max(distance, 0.0f);
   const float radius = std::sqrt(d * d + height * height);
   const float across = radius * std::cos(pitch);  // horizontal distance to the target
 
-  const engine::Vec3 pivot = target->position();
-  const engine::Vec3 ahead{std::sin(yaw), 0, std::cos(yaw)};
   Pose pose;
-  pose.position = pivot - ahead * across + engine::Vec3(0, radius * std::sin(pitch), 0);
-
-  // The look-at point lies straight ahead along the yaw (the camera is behind
-  // it on that line), so only the look-down angle needs working out; this
-  // stays defined when the camera sits right below the point.
-  const float rise = pivot.y + lookHeight - pose.position.y;
-  const float lookDown = glm::degrees(std::atan2(-rise, across));
-  pose.rotation = engine::quatFromEuler({lookDown, glm::degrees(yaw), 0});
+  pose.position =
+      target->position() - groundDirection(yaw) * across + engine::Vec3(0, radius * std::sin(pitch), 0);
+  pose.rotation = lookingAt(pose.position, lookAtPoint(), yaw);
   return pose;
 }
 
@@ -71,22 +87,69 @@ void ChaseCamera::driftBack(float dt) {
   orbitYaw_ = std::abs(orbitYaw_) <= step ? 0.0f : orbitYaw_ - std::copysign(step, orbitYaw_);
 }
 
+// A target with a framing of its own brings its view; what goes with it
+// (its children, its trailer) never pulls the camera in.
+void ChaseCamera::takeFramingOf(const engine::Object& newTarget) {
+  ignored_.assign(1, &newTarget);
+  const auto* framing = newTarget.find<ChaseFraming>();
+  if (!framing) return;
+  distance = framing->distance;
+  height = framing->height;
+  lookHeight = framing->lookHeight;
+  lookAhead = framing->lookAhead;
+  for (const engine::Object* other : framing->alsoIgnore)
+    if (other) ignored_.push_back(other);
+}
+
+ChaseCamera::Pose ChaseCamera::easedFreePose(float dt, bool snap) {
+  const Pose goal = desiredPose();
+  if (snap || !(followSharpness > 0)) return goal;
+  const float blend = 1.0f - std::exp(-followSharpness * dt);
+  return {glm::mix(free_.position, goal.position, blend), glm::slerp(free_.rotation, goal.rotation, blend)};
+}
+
+// How far along the line from the look-at point the camera may stand: up to
+// where the swept sphere first touches a collider that is not the target's.
+float ChaseCamera::unobstructedLength(engine::Vec3 from, engine::Vec3 direction, float length) const {
+  if (!(collisionRadius > 0) || !(length > 0)) return length;
+  const engine::PhysicsWorld* world = engine::PhysicsWorld::of(scene());
+  if (!world) return length;
+  engine::RaycastHit hit;
+  if (!world->sphereCast(from, direction, length, collisionRadius,
+                         static_cast<std::uint32_t>(collisionLayers), ignored_, hit))
+    return length;
+  return std::clamp(hit.distance, 0.0f, length);
+}
+
+// In at once, so no frame shows the inside of a wall; back out eased, so a
+// post passing by does not make the view jump. Kept as a share of the full
+// length, so an unobstructed camera follows orbit and framing exactly.
+void ChaseCamera::followReach(float allowed, float dt, bool snap) {
+  if (snap || allowed <= reach_ || !(releaseSharpness > 0)) {
+    reach_ = allowed;
+    return;
+  }
+  reach_ += (allowed - reach_) * (1.0f - std::exp(-releaseSharpness * dt));
+}
+
 void ChaseCamera::onLateFrame() {
   const float dt = time().frameTime;
   driftBack(dt);
   if (!target) return;
-  lastHeading_ = heading();
-
-  const Pose goal = desiredPose();
   // The first placement for a target snaps, so the camera never flies in
   // from wherever it was.
-  if (!(followSharpness > 0) || placedFor_ != target) {
-    object().setPose(goal.position, goal.rotation);
-  } else {
-    const float blend = 1.0f - std::exp(-followSharpness * dt);
-    object().setPose(glm::mix(object().position(), goal.position, blend),
-                     glm::slerp(object().rotation(), goal.rotation, blend));
-  }
+  const bool snap = placedFor_ != target;
+  if (snap) takeFramingOf(*target);
+  lastHeading_ = heading();
+
+  free_ = easedFreePose(dt, snap);
+  const engine::Vec3 pivot = lookAtPoint();
+  const engine::Vec3 offset = free_.position - pivot;
+  const float length = glm::length(offset);
+  const float allowed = length > 1e-5f ? unobstructedLength(pivot, offset / length, length) / length : 1.0f;
+  followReach(allowed, dt, snap);
+  boom_ = length * reach_;
+  object().setPose(pivot + offset * reach_, free_.rotation);
   placedFor_ = target;
 }
 

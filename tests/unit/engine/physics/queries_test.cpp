@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "physics_fixture.h"
 
@@ -109,6 +110,163 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"AwayFromEverything", {0, 10, 0}, {0, 1, 0}, 100, kAll, nullptr, {}, {}, 0},
         RayCase{"NoDirection", {0, 10, 0}, {0, 0, 0}, 20, kAll, nullptr, {}, {}, 0},
         RayCase{"NoDistance", {0, 10, 0}, {0, -1, 0}, 0, kAll, nullptr, {}, {}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Ground on layer 0 (top at y = 0); a wall on layer 3 whose near face is at
+// z = 4.5 (x from -1 to 1, y from 0 to 2), a trigger before it; a floating
+// body at x = 10 with a box of its own and a child box 3 m ahead of it.
+class SphereCastScene : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    ground();
+    Object& wall = object("Wall", Vec3(0, 1, 5));
+    box(wall, Vec3(2, 2, 1));
+    wall.setLayer(3);
+    zone("Zone", Vec3(0, 1, 2), Vec3(2, 2, 1));
+    Object& truck = object("Truck", Vec3(10, 1, 0));
+    box(truck, Vec3(1));
+    body(truck).useGravity = false;
+    box(object("Bucket", Vec3(10, 1, 3), &truck), Vec3(1));
+    start();
+    step();
+  }
+};
+
+struct SweepCase {
+  const char* name;
+  Vec3 origin;
+  Vec3 direction;
+  float maxDistance;
+  float radius;
+  std::uint32_t mask;
+  std::vector<std::string> ignore;  // root object names
+  const char* hit;                  // nullptr: a miss
+  Vec3 point;
+  Vec3 normal;
+  float distance;
+  float tolerance = 1e-2f;
+};
+
+class SphereCastTest : public SphereCastScene, public ::testing::WithParamInterface<SweepCase> {};
+
+TEST_P(SphereCastTest, FindsTheFirstColliderTheSphereMeets) {
+  const SweepCase& c = GetParam();
+  std::vector<const Object*> ignore;
+  for (const std::string& name : c.ignore) ignore.push_back(scene.findByPath("/" + name));
+  RaycastHit hit;
+  const bool found = world.sphereCast(c.origin, c.direction, c.maxDistance, c.radius, c.mask, ignore, hit);
+  if (!c.hit) {
+    EXPECT_FALSE(found);
+    return;
+  }
+  ASSERT_TRUE(found);
+  ASSERT_NE(hit.collider, nullptr);
+  EXPECT_EQ(hit.collider->object().name(), c.hit);
+  EXPECT_NEAR(glm::distance(hit.point, c.point), 0, c.tolerance);
+  EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0, 2 * c.tolerance);
+  EXPECT_NEAR(hit.distance, c.distance, c.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweeps, SphereCastTest,
+    ::testing::Values(
+        SweepCase{"StopsAtTheWallByItsRadius",
+                  {0, 1, 0},
+                  {0, 0, 1},
+                  20,
+                  0.5f,
+                  kAll,
+                  {},
+                  "Wall",
+                  {0, 1, 4.5f},
+                  {0, 0, -1},
+                  4},
+        // A box's edges are rounded by the collision margin (4 cm), so the
+        // sphere travels a little further than past a sharp edge.
+        SweepCase{"CatchesAnEdgeARayWouldMiss",
+                  {1.3f, 1, 0},
+                  {0, 0, 1},
+                  20,
+                  0.5f,
+                  kAll,
+                  {},
+                  "Wall",
+                  {1, 1, 4.5f},
+                  {0.6f, 0, -0.8f},
+                  4.1f,
+                  0.04f},
+        SweepCase{"MaskWithoutTheWallLayer",
+                  {0, 1, 0},
+                  {0, 0, 1},
+                  20,
+                  0.5f,
+                  kAll & ~(1u << 3),
+                  {},
+                  nullptr,
+                  {},
+                  {},
+                  0},
+        SweepCase{
+            "IgnoresTheNamedObject", {0, 1, 0}, {0, 0, 1}, 20, 0.5f, kAll, {"Wall"}, nullptr, {}, {}, 0},
+        SweepCase{"TooShortToReachIt", {0, 1, 0}, {0, 0, 1}, 3.9f, 0.5f, kAll, {}, nullptr, {}, {}, 0},
+        SweepCase{"MeetsABodysOwnBox",
+                  {10, 1, -5},
+                  {0, 0, 1},
+                  20,
+                  0.25f,
+                  kAll,
+                  {},
+                  "Truck",
+                  {10, 1, -0.5f},
+                  {0, 0, -1},
+                  4.25f},
+        SweepCase{"NamesTheChildShapeItMeets",
+                  {10, 1, 8},
+                  {0, 0, -1},
+                  20,
+                  0.25f,
+                  kAll,
+                  {},
+                  "Bucket",
+                  {10, 1, 3.5f},
+                  {0, 0, 1},
+                  4.25f},
+        SweepCase{"IgnoringABodySkipsItsChildShapes",
+                  {10, 1, 8},
+                  {0, 0, -1},
+                  20,
+                  0.25f,
+                  kAll,
+                  {"Truck"},
+                  nullptr,
+                  {},
+                  {},
+                  0},
+        SweepCase{"IgnoringSomethingElseDoesNot",
+                  {10, 1, 8},
+                  {0, 0, -1},
+                  20,
+                  0.25f,
+                  kAll,
+                  {"Wall"},
+                  "Bucket",
+                  {10, 1, 3.5f},
+                  {0, 0, 1},
+                  4.25f},
+        SweepCase{"ReachesTheGroundFromAbove",
+                  {3, 5, 0},
+                  {0, -1, 0},
+                  20,
+                  0.5f,
+                  kAll,
+                  {},
+                  "Ground",
+                  {3, 0, 0},
+                  {0, 1, 0},
+                  4.5f},
+        SweepCase{"NoRadius", {0, 1, 0}, {0, 0, 1}, 20, 0, kAll, {}, nullptr, {}, {}, 0},
+        SweepCase{"NoDirection", {0, 1, 0}, {0, 0, 0}, 20, 0.5f, kAll, {}, nullptr, {}, {}, 0},
+        SweepCase{"EmptyMask", {0, 1, 0}, {0, 0, 1}, 20, 0.5f, 0, {}, nullptr, {}, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A crate on layer 2 dropped onto ground on layer 1.

@@ -11,6 +11,7 @@
 #include "engine/ui/touch.h"
 #include "game/machinery/mobile_ui_drag2.h"
 #include "game/machinery/vehicle_properties.h"
+#include "kits/chasecam/chase_framing.h"
 #include "machinery_scene.h"
 
 namespace game::scenetest {
@@ -29,8 +30,8 @@ TEST_F(VehiclePropertiesTest, TheFirstFrameGivesTheTruckCameraItsDistanceAndHeig
   camera->distance = 6;
   camera->height = 2.5f;
   Machine backhoe = addMachine("Backhoe", Vec3(10, 1.6f, 6), GameVehicleSwitcher::backhoe);
-  backhoe.properties->TPSDistance = 10;
-  backhoe.properties->TPSHeight = 4;
+  backhoe.properties->distance = 10;
+  backhoe.properties->height = 4;
   saver->locationSaveObjects = {backhoe.root};
   // Without a camera of its own a machine frames nothing.
   Machine spare = addMachine("Spare", Vec3(-10, 1.6f, 6), 3);
@@ -40,6 +41,50 @@ TEST_F(VehiclePropertiesTest, TheFirstFrameGivesTheTruckCameraItsDistanceAndHeig
   frames(1);
   EXPECT_EQ(camera->distance, 10);
   EXPECT_EQ(camera->height, 4);
+}
+
+TEST_F(VehiclePropertiesTest, EachMachineIsFramedByItsOwnDataWhenTheCameraTakesIt) {
+  buildYard();
+  auto& onFoot = player->addComponent<kits::ChaseFraming>();
+  onFoot.distance = 5;
+  onFoot.height = 2;
+  onFoot.lookHeight = 0.8f;
+  Machine backhoe = addMachine("Backhoe", Vec3(10, 1.6f, 6), GameVehicleSwitcher::backhoe);
+  backhoe.properties->distance = 9;
+  backhoe.properties->height = 5.5f;
+  backhoe.properties->lookAhead = 4;
+  Machine truck = addMachine("LogTruck", Vec3(-10, 1.6f, 6), 3);
+  truck.properties->distance = 19;
+  truck.properties->height = 8;
+  truck.properties->lookHeight = 1.5f;
+  saver->locationSaveObjects = {backhoe.root, truck.root};
+  frames(1);
+  EXPECT_EQ(camera->distance, 5);
+  EXPECT_EQ(camera->height, 2);
+
+  struct Expected {
+    const Machine* machine;
+    float distance, height, lookHeight, lookAhead;
+  } const rides[] = {{&backhoe, 9, 5.5f, 1, 4}, {&truck, 19, 8, 1.5f, 0}};
+  for (const Expected& ride : rides) {
+    SCOPED_TRACE(ride.machine->root->name());
+    getInto(*ride.machine);
+    frames(1);
+    EXPECT_EQ(camera->target, ride.machine->root);
+    EXPECT_EQ(camera->distance, ride.distance);
+    EXPECT_EQ(camera->height, ride.height);
+    EXPECT_EQ(camera->lookHeight, ride.lookHeight);
+    EXPECT_EQ(camera->lookAhead, ride.lookAhead);
+    // Its own collider does not pull the camera in.
+    const Vec3 at = ride.machine->root->position();
+    EXPECT_LT(glm::distance(camera->object().position(), at + Vec3(0, ride.height, -ride.distance)), 1e-3f);
+
+    switcher->ExitCar();
+    frames(1);
+    EXPECT_EQ(camera->target, player);
+    EXPECT_EQ(camera->distance, 5);
+    EXPECT_EQ(camera->lookAhead, 0);
+  }
 }
 
 // --- MobileUIDrag2 ---------------------------------------------------------------

@@ -273,8 +273,9 @@ TEST_F(ChaseCameraTest, WithoutATargetTheCameraStaysPut) {
 TEST_F(ChaseCameraTest, RegistersItsFields) {
   const TypeInfo* type = registry.find("ChaseCamera");
   ASSERT_NE(type, nullptr);
-  for (const char* name : {"target", "distance", "height", "lookHeight", "orbitSpeed", "followSharpness",
-                           "resetDelay", "resetSpeed"}) {
+  for (const char* name :
+       {"target", "distance", "height", "lookHeight", "lookAhead", "orbitSpeed", "followSharpness",
+        "resetDelay", "resetSpeed", "collisionRadius", "collisionLayers", "releaseSharpness"}) {
     SCOPED_TRACE(name);
     ASSERT_NE(type->findField(name), nullptr);
     EXPECT_FALSE(type->findField(name)->readOnly);
@@ -286,6 +287,13 @@ TEST_F(ChaseCameraTest, RegistersItsFields) {
   EXPECT_TRUE(yaw->readOnly);
   EXPECT_FLOAT_EQ(yaw->inspect(&component).plain.get<float>(), 10);
   EXPECT_EQ(type->findField("target")->inspect(&component).object, &target);
+  ASSERT_NE(type->findField("boomLength"), nullptr);
+  EXPECT_TRUE(type->findField("boomLength")->readOnly);
+
+  const TypeInfo* framing = registry.find("ChaseFraming");
+  ASSERT_NE(framing, nullptr);
+  for (const char* name : {"distance", "height", "lookHeight", "lookAhead", "alsoIgnore"})
+    EXPECT_NE(framing->findField(name), nullptr) << name;
 }
 
 }  // namespace
