@@ -15,6 +15,7 @@
 #include "game/menu/main_menu_manager.h"
 #include "game/menu/openscene.h"
 #include "game/missions/missions_types.h"
+#include "game/notifications/notifications_types.h"
 #include "game/player/highlight.h"
 #include "game/player/item.h"
 #include "game/player/pickable_body.h"
@@ -147,6 +148,7 @@ void registerGameTypes(engine::Registry& registry) {
   registerHudTypes(registry);
   registerEconomyTypes(registry);
   registerMissionsTypes(registry);
+  registerNotificationsTypes(registry);
 }
 
 }  // namespace game

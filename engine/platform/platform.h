@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,19 @@ class Platform {
   // Opens a web address in the system's browser. Anything but an http or
   // https address is refused. Returns true when the address was handed over.
   virtual bool openWebAddress(std::string_view address) = 0;
+
+  // Whether the game fills the screen. A window, when there is one, follows
+  // through the function it hands to followFullScreen.
+  bool fullScreen() const { return fullScreen_; }
+  void setFullScreen(bool on) {
+    fullScreen_ = on;
+    if (followFullScreen_) followFullScreen_(on);
+  }
+  void followFullScreen(std::function<void(bool)> follow) { followFullScreen_ = std::move(follow); }
+
+ private:
+  bool fullScreen_ = false;
+  std::function<void(bool)> followFullScreen_;
 };
 
 // The desktop: starts the system's opener (xdg-open) directly, with the

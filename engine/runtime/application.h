@@ -22,12 +22,21 @@ namespace engine {
 
 class Platform;
 
+// Where the game's online services are. Settings of the game (the command
+// line and the data folder's settings file), never literals in code.
+struct ServerAddresses {
+  std::string webServer = "http://127.0.0.1:8080";  // the notification server
+  std::string brokerHost = "127.0.0.1";             // the push broker
+  int brokerPort = 1883;
+};
+
 struct ApplicationSettings {
   std::filesystem::path contentDir;
   std::filesystem::path dataDir;
   // Each frame advances exactly this much real time; 0 measures the clock.
   float fixedFrameTime = 1.0f / 60.0f;
   Vec2 screenSize{1920, 1080};
+  ServerAddresses servers = {};
 };
 
 // An asynchronous scene load: the file is read and checked on a worker

@@ -2,18 +2,12 @@
 
 #include <cctype>
 
+#include "engine/platform/platform.h"
 #include "engine/web/web_worker.h"
 
 namespace engine {
 
 namespace {
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  return true;
-}
 
 // Percent-encodes all but the unreserved characters of an address.
 void appendEncoded(std::string& out, std::string_view text) {
@@ -42,12 +36,6 @@ std::string encodedForm(const WebForm& form) {
 }
 
 }  // namespace
-
-bool isWebAddress(std::string_view url) {
-  for (const std::string_view scheme : {std::string_view("http://"), std::string_view("https://")})
-    if (startsWithNoCase(url, scheme) && url.size() > scheme.size()) return true;
-  return false;
-}
 
 WebClient::WebClient(WebClientSettings settings)
     : settings_(settings), worker_(std::make_unique<WebWorker>(settings_)) {}

@@ -93,7 +93,4 @@ inline detail::WaitAwaiter untilDone(std::shared_ptr<const WebRequest> request) 
   return waitUntil([request = std::move(request)] { return !request || request->done(); });
 }
 
-// Whether `url` is an absolute http or https address.
-bool isWebAddress(std::string_view url);
-
 }  // namespace engine

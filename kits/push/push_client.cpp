@@ -84,7 +84,16 @@ void PushClient::subscribe(std::string_view topic) {
 
 bool PushClient::connected() const { return connection_ && connection_->connected(); }
 
+void PushClient::setTokenHandler(std::function<void(const std::string& token)> handler) {
+  onToken_ = std::move(handler);
+  tokenOwed_ = onToken_ && connected();
+}
+
 void PushClient::deliver() {
+  if (tokenOwed_) {
+    tokenOwed_ = false;
+    if (onToken_) onToken_(token_);
+  }
   if (!connection_ || !connection_->hasEvents()) return;
   connection_->takeEvents(taken_);
   for (const PushEvent& event : taken_) {

@@ -52,9 +52,9 @@ class PushClient : public engine::FrameSystem {
   PushClient(const PushClient&) = delete;
   PushClient& operator=(const PushClient&) = delete;
 
-  void setTokenHandler(std::function<void(const std::string& token)> handler) {
-    onToken_ = std::move(handler);
-  }
+  // A handler set while connected hears the token at the next delivery, so
+  // one set after the connection came up does not miss it.
+  void setTokenHandler(std::function<void(const std::string& token)> handler);
   void setMessageHandler(std::function<void(const PushMessage&)> handler) { onMessage_ = std::move(handler); }
   // Subscribes to `topic` now if connected and again on every connection.
   void subscribe(std::string_view topic);
@@ -73,6 +73,7 @@ class PushClient : public engine::FrameSystem {
   engine::Log& log_;
   std::string token_;
   std::function<void(const std::string&)> onToken_;
+  bool tokenOwed_ = false;  // to a handler set while connected
   std::function<void(const PushMessage&)> onMessage_;
   std::unique_ptr<PushConnection> connection_;
   std::vector<PushEvent> taken_;  // the events raised in a frame, kept for their storage

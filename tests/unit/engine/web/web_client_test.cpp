@@ -1,5 +1,7 @@
 #include "engine/web/web_client.h"
 
+#include "engine/platform/platform.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
