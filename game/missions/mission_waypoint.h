@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "game/missions/marker_placement.h"
 
 namespace engine {
 class Camera;
@@ -31,11 +34,23 @@ namespace game {
 // in its own late step (the chase camera) is placed first only when it comes
 // earlier in the scene's component order: the scene lists the camera rig
 // before the object carrying this component.
+//
+// Optional, for a HUD with controls at the edges: `safeArea`, an element
+// whose rect replaces the screen as the band the marker stays inside;
+// `arrow`, an arrow image (a child of the marker, anchored at its centre)
+// shown only while the marker stands at the band's edge for a target off
+// screen or behind, turned towards it and set `arrowOffset` canvas units out
+// from the marker's centre that way; and `unit`, written after the number
+// ("125 m" with " m").
 class MissionWaypoint : public engine::Component {
  public:
   engine::Image* img = nullptr;
   engine::Object* target = nullptr;
   engine::Text* meter = nullptr;
+  engine::RectElement* safeArea = nullptr;
+  engine::Image* arrow = nullptr;
+  float arrowOffset = 60;
+  std::string unit;
 
  protected:
   void onFirstFrame() override;
@@ -43,8 +58,9 @@ class MissionWaypoint : public engine::Component {
 
  private:
   engine::RectElement* marker() const;
-  // The marker's centre in pixels, origin bottom-left, y up.
-  engine::Vec2 pinnedPoint(const engine::Camera& camera, engine::Vec2 screen, engine::Vec2 drawnSize) const;
+  // The marker's place in pixels, origin bottom-left, y up.
+  MarkerPlacement placement(const engine::Camera& camera, engine::Vec2 screen, engine::Vec2 drawnSize) const;
+  void pointArrow(const MarkerPlacement& placed);
   void showDistance();
 };
 
