@@ -264,9 +264,16 @@ struct Builder {
     }
     if (image.shape() == Image::arrow) {
       // The tip reaches kArrowReach of the length from the centre: at this
-      // length it touches the box's nearer edge.
-      arrow(box.min + box.size * 0.5f, image.heading(), std::min(box.size.x, box.size.y) * 0.5f / kArrowReach,
-            color);
+      // length the rim's tip touches the box's nearer edge.
+      // It has the dark rim of the marks over a picture, so it reads over
+      // sky and ground alike.
+      const float length = std::min(box.size.x, box.size.y) * 0.5f / kArrowReach;
+      const float rim = std::max(kMarkOutlineMin, length * kMarkOutlineShare);
+      const Vec2 centre = box.min + box.size * 0.5f;
+      Color rimColor = kMarkOutlineColor;
+      rimColor.a *= color.a;
+      arrow(centre, image.heading(), length, rimColor);
+      arrow(centre, image.heading(), length - 2.5f * rim, color);
       return;
     }
     const float fill = image.fillAmount();

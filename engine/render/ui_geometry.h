@@ -48,7 +48,8 @@ struct ShownView {
 //   rect (an ellipse in a rect that is not square) drawn as triangles whose
 //   edges fade out over kRoundEdge pixels, whatever its fill amount. An
 //   arrow image (Image::arrow) is a notched arrowhead about the rect's
-//   centre, its tip reaching the rect's nearer edge, pointing along its heading.
+//   centre with a dark rim, the rim's tip reaching the rect's nearer edge,
+//   pointing along its heading.
 // - a Slider: a track across the middle of its rect, filled up to its value,
 //   and a knob at the value.
 // - a Text: its glyphs, when a font is given (skipped otherwise), over eight
