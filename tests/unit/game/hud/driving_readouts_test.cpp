@@ -7,9 +7,12 @@
 
 #include "../machinery/machinery_scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/hud/engine_button_state.h"
+#include "game/hud/gear_shift_shade.h"
 #include "game/hud/speedometer.h"
+#include "game/machinery/change_active_color.h"
 
 namespace game::scenetest {
 namespace {
@@ -123,6 +126,38 @@ TEST_F(DrivingReadoutsTest, TheGearShownIsTheOneEngaged) {
   truck.transmission->shiftIntoInstantly(0);
   frames(1);
   EXPECT_EQ(gear(), "N");
+}
+
+// Between gears the highlights are drawn faint, each at the share of its
+// own opacity, and whole again once the gear engages.
+TEST_F(DrivingReadoutsTest, TheGearHighlightsAreFaintWhileTheGearboxIsBetweenGears) {
+  engine::Object& row = scene->createObject("Gears");
+  auto& chosen = row.addComponent<ChangeActiveColor>();
+  std::vector<engine::Image*> images;
+  for (const float opacity : {1.0f, 0.8f}) {
+    engine::Object& highlight = scene->createObject("Highlight", &row);
+    images.push_back(&highlight.addComponent<engine::Image>());
+    images.back()->setColor({0.2f, 0.6f, 0.3f, opacity});
+    chosen.gearButtons.push_back(&highlight);
+  }
+  auto& shade = row.addComponent<GearShiftShade>();
+  shade.input = touch;
+  shade.gears = &chosen;
+  shade.shiftingOpacity = 0.5f;
+  driveTruck();
+  frames(1);
+  truck.transmission->shiftInto(3);
+  frames(1);
+  EXPECT_FLOAT_EQ(images[0]->color().a, 0.5f);
+  EXPECT_FLOAT_EQ(images[1]->color().a, 0.4f);
+  EXPECT_FLOAT_EQ(images[1]->color().g, 0.6f) << "only the opacity changes";
+  frames(20);
+  ASSERT_FALSE(truck.transmission->shifting());
+  EXPECT_FLOAT_EQ(images[0]->color().a, 1.0f);
+  EXPECT_FLOAT_EQ(images[1]->color().a, 0.8f);
+  truck.transmission->shiftInto(2);
+  frames(1);
+  EXPECT_FLOAT_EQ(images[1]->color().a, 0.4f) << "faint again at the next shift, from its own opacity";
 }
 
 TEST_F(DrivingReadoutsTest, WithNoMachineDrivenTheGaugeReadsStandstillInNeutral) {
