@@ -43,12 +43,18 @@ engine::RectElement* MissionWaypoint::marker() const {
   return img ? img->object().find<engine::RectElement>() : nullptr;
 }
 
+const engine::RectElement* MissionWaypoint::shownSafeArea() const {
+  for (const engine::RectElement* area : safeAreas)
+    if (area && area->object().activeInScene()) return area;
+  return nullptr;
+}
+
 MarkerPlacement MissionWaypoint::placement(const engine::Camera& camera, engine::Vec2 screen,
                                            engine::Vec2 drawnSize) const {
   const float width = static_cast<float>(static_cast<int>(screen.x));
   const float height = static_cast<float>(static_cast<int>(screen.y));
   engine::Vec2 bandMin(0), bandMax(width, height);
-  if (safeArea) {
+  if (const engine::RectElement* safeArea = shownSafeArea()) {
     const engine::CanvasSpace space = engine::canvasSpaceOf(safeArea->object(), screen);
     const engine::Rect band = safeArea->rect(screen);
     bandMin = band.min * space.scale();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -35,8 +36,10 @@ namespace game {
 // earlier in the scene's component order: the scene lists the camera rig
 // before the object carrying this component.
 //
-// Optional, for a HUD with controls at the edges: `safeArea`, an element
-// whose rect replaces the screen as the band the marker stays inside;
+// Optional, for a HUD with controls at the edges: `safeAreas`, elements
+// whose rect replaces the screen as the band the marker stays inside (the
+// first one active in the scene counts, so each control panel can carry its
+// own; with none active, the screen);
 // `arrow`, an arrow image (a child of the marker, anchored at its centre)
 // shown only while the marker stands at the band's edge for a target off
 // screen or behind, turned towards it and set `arrowOffset` canvas units out
@@ -47,7 +50,7 @@ class MissionWaypoint : public engine::Component {
   engine::Image* img = nullptr;
   engine::Object* target = nullptr;
   engine::Text* meter = nullptr;
-  engine::RectElement* safeArea = nullptr;
+  std::vector<engine::RectElement*> safeAreas;
   engine::Image* arrow = nullptr;
   float arrowOffset = 60;
   std::string unit;
@@ -58,6 +61,7 @@ class MissionWaypoint : public engine::Component {
 
  private:
   engine::RectElement* marker() const;
+  const engine::RectElement* shownSafeArea() const;
   // The marker's place in pixels, origin bottom-left, y up.
   MarkerPlacement placement(const engine::Camera& camera, engine::Vec2 screen, engine::Vec2 drawnSize) const;
   void pointArrow(const MarkerPlacement& placed);

@@ -51,7 +51,7 @@ void registerMissionChain(engine::Registry& registry) {
       .field("img", &MissionWaypoint::img)
       .field("target", &MissionWaypoint::target)
       .field("meter", &MissionWaypoint::meter)
-      .field("safeArea", &MissionWaypoint::safeArea)
+      .field("safeAreas", &MissionWaypoint::safeAreas)
       .field("arrow", &MissionWaypoint::arrow)
       .field("arrowOffset", &MissionWaypoint::arrowOffset)
       .field("unit", &MissionWaypoint::unit)

@@ -183,7 +183,7 @@ TEST_F(MissionWaypointTest, TheMarkerUsesTheCameraPoseOfTheSameFrame) {
   }
 }
 
-// With a safe area the band replaces the screen: 300 canvas units in from
+// With a safe area shown the band replaces the screen: 300 canvas units in from
 // the sides and 200 from the top and bottom, x 200..1080 and y 133.3..586.7
 // pixels, so the marker's centre keeps within x 233.5..1046.5 and
 // y 149.8..570.2. Its arrow shows only at the band's edge, turned and set
@@ -199,7 +199,13 @@ TEST_F(MissionWaypointTest, WithASafeAreaTheMarkerKeepsToTheBandAndItsArrowPoint
   auto& arrow = arrowObject.addComponent<engine::Image>();
   arrow.setShape(engine::Image::arrow);
   addWaypoint();
-  waypoint->safeArea = &band;
+  // The first band shown counts: a hidden one before it is passed over.
+  engine::Object& hiddenBand = scene->createObject("HiddenBand", rect->object().parent());
+  auto& hidden = hiddenBand.addComponent<engine::RectElement>();
+  hidden.setAnchors(Vec2(0), Vec2(0));
+  hidden.setSize(Vec2(10));
+  hiddenBand.setActive(false);
+  waypoint->safeAreas = {nullptr, &hidden, &band};
   waypoint->arrow = &arrow;
   waypoint->arrowOffset = 50;
   waypoint->unit = " m";
