@@ -1,6 +1,7 @@
 // The gameplay HUD's per-frame work: two reads of the balance from the
 // preference store, the two money texts and the play clock. Budget: 2 µs a
-// frame. Also a menu of nested elements laid out, drawn and hit tested. Heap allocations are counted over the
+// frame. Also a menu of nested elements laid out, drawn and hit tested, and
+// the marker distance text with and without its outline. Heap allocations are counted over the
 // measured frames through the replaced global operator new below; with the balance unchanged the HUD must not
 // allocate (allocs_per_frame 0).
 
@@ -8,6 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <optional>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +24,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/temporary_folder.h"
+#include "engine/render/font.h"
 #include "engine/render/ui_geometry.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/engine_types.h"
@@ -171,5 +175,46 @@ void BM_HudMenuScaledLayoutDrawAndHit(benchmark::State& state) {
   state.counters["vertices"] = static_cast<double>(menu.list.vertices.size());
 }
 BENCHMARK(BM_HudMenuScaledLayoutDrawAndHit)->Unit(benchmark::kMicrosecond);
+
+// The mission marker's distance, "125 m" at 32 units, drawn as a frame's
+// interface with its dark outline (Arg 1: eight shifted copies under the
+// glyphs) and without (Arg 0), side by side in one run.
+void BM_HudMarkerDistanceText(benchmark::State& state) {
+  std::string error;
+  static const std::optional<engine::Font> font =
+      engine::Font::load(engine::Font::defaultPath(), engine::Font::interfaceBakeHeight, error);
+  if (!font) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine::Registry registry;
+  engine::registerInterfaceTypes(registry);
+  engine::Time time;
+  engine::Log log;
+  engine::Scene scene{engine::Scene::Context{&registry, &time, &log, nullptr}};
+  scene.start();
+  engine::Object& canvas = scene.createObject("Canvas");
+  canvas.addComponent<engine::Canvas>();
+  engine::Object& label = scene.createObject("Distance", &canvas);
+  auto& rect = label.addComponent<engine::RectElement>();
+  rect.setSize({200, 44});
+  auto& text = label.addComponent<engine::Text>();
+  text.setText("125 m");
+  text.setFontSize(32);
+  text.setAlignment(engine::Text::centre);
+  text.setOutlineWidth(state.range(0) ? 3.0f : 0.0f);
+  const engine::Vec2 screen{1280, 720};
+  engine::UiDrawList list;
+  engine::buildInterface(scene, screen, &*font, list);
+  const std::int64_t before = counted::allocations.load();
+  for (auto _ : state) {
+    list.clear();
+    engine::buildInterface(scene, screen, &*font, list);
+    benchmark::DoNotOptimize(list.vertices.data());
+  }
+  reportAllocations(state, counted::allocations.load() - before);
+  state.counters["vertices"] = static_cast<double>(list.vertices.size());
+}
+BENCHMARK(BM_HudMarkerDistanceText)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 }  // namespace

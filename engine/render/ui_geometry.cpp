@@ -262,6 +262,20 @@ struct Builder {
       round(image, box, color);
       return;
     }
+    if (image.shape() == Image::arrow) {
+      // The tip reaches kArrowReach of the length from the centre: at this
+      // length the rim's tip touches the box's nearer edge.
+      // It has the dark rim of the marks over a picture, so it reads over
+      // sky and ground alike.
+      const float length = std::min(box.size.x, box.size.y) * 0.5f / kArrowReach;
+      const float rim = std::max(kMarkOutlineMin, length * kMarkOutlineShare);
+      const Vec2 centre = box.min + box.size * 0.5f;
+      Color rimColor = kMarkOutlineColor;
+      rimColor.a *= color.a;
+      arrow(centre, image.heading(), length, rimColor);
+      arrow(centre, image.heading(), length - 2.5f * rim, color);
+      return;
+    }
     const float fill = image.fillAmount();
     const Vec2 min = box.min;
     const Vec2 max = box.min + box.size;
@@ -302,9 +316,34 @@ struct Builder {
   // mirrored element keeps its text readable).
   void text(const Text& text, const PixelRect& box, Vec2 scale, bool inert) {
     if (!font || text.color().a <= 0 || text.text().empty()) return;
-    const float size = text.fontSize() * space.scale() * std::min(std::abs(scale.x), std::abs(scale.y));
+    const float shrink = std::min(std::abs(scale.x), std::abs(scale.y));
+    const float size = text.fontSize() * space.scale() * shrink;
+    const float rim = text.outlineWidth() * space.scale() * shrink;
+    if (rim > 0 && text.outlineColor().a > 0) outline(text, size, rim, inert, box);
     font->layout(text.text(), size, inert ? inertColor(text.color()) : text.color(), text.alignment(), box,
                  out);
+  }
+
+  // The text's rim: copies in the outline colour shifted `rim` pixels to
+  // the eight sides, under the text itself. Eight extra glyph runs cost far
+  // less on a software rasteriser than a distance field in a shader, and
+  // only outlined texts pay for them.
+  void outline(const Text& text, float size, float rim, bool inert, const PixelRect& box) {
+    constexpr float diagonal = 0.7071f;
+    constexpr Vec2 sides[] = {{1, 0},
+                              {-1, 0},
+                              {0, 1},
+                              {0, -1},
+                              {diagonal, diagonal},
+                              {-diagonal, diagonal},
+                              {diagonal, -diagonal},
+                              {-diagonal, -diagonal}};
+    const Color color = inert ? inertColor(text.outlineColor()) : text.outlineColor();
+    for (const Vec2 side : sides) {
+      PixelRect shifted = box;
+      shifted.min += side * rim;
+      font->layout(text.text(), size, color, text.alignment(), shifted, out);
+    }
   }
 
   // Returns whether the object is inert: inside an inert button, or an

@@ -46,10 +46,14 @@ struct ShownView {
 //   a picture is drawn the image shows its own look, with the marks.
 //   A round image (Image::disc, Image::ring) is a disc or ring inside its
 //   rect (an ellipse in a rect that is not square) drawn as triangles whose
-//   edges fade out over kRoundEdge pixels, whatever its fill amount.
+//   edges fade out over kRoundEdge pixels, whatever its fill amount. An
+//   arrow image (Image::arrow) is a notched arrowhead about the rect's
+//   centre with a dark rim, the rim's tip reaching the rect's nearer edge,
+//   pointing along its heading.
 // - a Slider: a track across the middle of its rect, filled up to its value,
 //   and a knob at the value.
-// - a Text: its glyphs, when a font is given (skipped otherwise).
+// - a Text: its glyphs, when a font is given (skipped otherwise), over eight
+//   copies in its outline colour shifted by its outline width when it has one.
 // Colours with no alpha and empty rects draw nothing. Other components
 // (a virtual joystick) are left to whoever draws them.
 //

@@ -9,12 +9,12 @@ namespace engine {
 
 // A rectangle filled with a colour or a texture, optionally only partly
 // filled (progress bars, gauges), or a round shape inside its rectangle: a
-// disc, or a ring (the base of an on-screen stick: a band at the edge
-// around a faint inside).
+// disc, a ring (the base of an on-screen stick: a band at the edge around a
+// faint inside), or an arrowhead pointing along a heading.
 class Image : public Visual {
  public:
   enum FillMethod : std::int32_t { none = 0, horizontal = 1, vertical = 2, radial = 3 };
-  enum Shape : std::int32_t { box = 0, disc = 1, ring = 2 };
+  enum Shape : std::int32_t { box = 0, disc = 1, ring = 2, arrow = 3 };
 
   Image() : Visual(true) {}
 
@@ -26,6 +26,9 @@ class Image : public Visual {
   // A round shape is drawn whole, whatever its fill; other numbers draw the box.
   std::int32_t shape() const { return shape_; }
   void setShape(std::int32_t shape) { shape_ = shape; }
+  // Where an arrow points, in degrees clockwise from up the screen (90: right).
+  float heading() const { return heading_; }
+  void setHeading(float degrees) { heading_ = degrees; }
   // Empty: a plain colour.
   const std::string& texture() const { return texture_; }
   void setTexture(std::string texture) { texture_ = std::move(texture); }
@@ -36,6 +39,7 @@ class Image : public Visual {
   float fillAmount_ = 1;
   std::int32_t fillMethod_ = none;
   std::int32_t shape_ = box;
+  float heading_ = 0;
   std::string texture_;
 };
 

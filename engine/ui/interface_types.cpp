@@ -49,6 +49,7 @@ void registerInterfaceTypes(Registry& registry) {
       .field("fillAmount", &Image::fillAmount_)
       .field("fillMethod", &Image::fillMethod_)
       .field("shape", &Image::shape_)
+      .field("heading", &Image::heading_)
       .field("texture", &Image::texture_)
       .field("raycastTarget", &Visual::raycastTarget_)
       .operation("SetFillAmount", &Image::setFillAmount);
@@ -60,6 +61,8 @@ void registerInterfaceTypes(Registry& registry) {
       .field("fontSize", &Text::fontSize_)
       .field("color", &Visual::color_)
       .field("alignment", &Text::alignment_)
+      .field("outlineColor", &Text::outlineColor_)
+      .field("outlineWidth", &Text::outlineWidth_)
       .field("raycastTarget", &Visual::raycastTarget_)
       .operation("SetText", &Text::SetText);
 

@@ -28,6 +28,12 @@ class Text : public Visual {
   void setFontSize(float size) { fontSize_ = size; }
   std::int32_t alignment() const { return alignment_; }
   void setAlignment(std::int32_t alignment) { alignment_ = alignment; }
+  // A dark rim around the glyphs keeps light text readable over a bright
+  // or busy background; a width of 0 (canvas units) draws none.
+  Color outlineColor() const { return outlineColor_; }
+  void setOutlineColor(Color color) { outlineColor_ = color; }
+  float outlineWidth() const { return outlineWidth_; }
+  void setOutlineWidth(float width) { outlineWidth_ = width; }
 
  private:
   friend void registerInterfaceTypes(Registry&);
@@ -35,6 +41,8 @@ class Text : public Visual {
   std::string text_;
   float fontSize_ = 36;
   std::int32_t alignment_ = left;
+  Color outlineColor_{0, 0, 0, 0.85f};
+  float outlineWidth_ = 0;
 };
 
 }  // namespace engine

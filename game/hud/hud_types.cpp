@@ -7,14 +7,19 @@
 #include "engine/ui/text.h"
 #include "game/effects/light_manager.h"
 #include "game/hud/canvas_control.h"
+#include "game/hud/engine_button_state.h"
 #include "game/hud/finish_canvas.h"
+#include "game/hud/gear_shift_shade.h"
 #include "game/hud/get_in_button_state.h"
 #include "game/hud/info_text_control.h"
 #include "game/hud/info_text_so.h"
 #include "game/hud/mission_completed_bar.h"
+#include "game/hud/speedometer.h"
+#include "game/machinery/change_active_color.h"
 #include "game/machinery/game_backhoe.h"
 #include "game/machinery/game_vehicle_switcher.h"
 #include "game/save/save_object_location_data.h"
+#include "kits/vehicle/touch_input_provider.h"
 #include "kits/vehicle/vehicle_switcher.h"
 
 namespace game {
@@ -137,6 +142,25 @@ void registerHudTypes(engine::Registry& registry) {
       .field("button", &GetInButtonState::button)
       .required("switcher")
       .required("button");
+  registry.add<EngineButtonState>("EngineButtonState")
+      .field("input", &EngineButtonState::input)
+      .field("startButton", &EngineButtonState::startButton)
+      .field("stopButton", &EngineButtonState::stopButton)
+      .required("input")
+      .required("startButton")
+      .required("stopButton");
+  registry.add<Speedometer>("Speedometer")
+      .field("input", &Speedometer::input)
+      .field("reading", &Speedometer::reading)
+      .field("gear", &Speedometer::gear)
+      .required("input")
+      .required("reading");
+  registry.add<GearShiftShade>("GearShiftShade")
+      .field("input", &GearShiftShade::input)
+      .field("gears", &GearShiftShade::gears)
+      .field("shiftingOpacity", &GearShiftShade::shiftingOpacity)
+      .required("input")
+      .required("gears");
 }
 
 }  // namespace game

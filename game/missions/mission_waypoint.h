@@ -1,7 +1,11 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "game/missions/marker_placement.h"
 
 namespace engine {
 class Camera;
@@ -31,11 +35,25 @@ namespace game {
 // in its own late step (the chase camera) is placed first only when it comes
 // earlier in the scene's component order: the scene lists the camera rig
 // before the object carrying this component.
+//
+// Optional, for a HUD with controls at the edges: `safeAreas`, elements
+// whose rect replaces the screen as the band the marker stays inside (the
+// first one active in the scene counts, so each control panel can carry its
+// own; with none active, the screen);
+// `arrow`, an arrow image (a child of the marker, anchored at its centre)
+// shown only while the marker stands at the band's edge for a target off
+// screen or behind, turned towards it and set `arrowOffset` canvas units out
+// from the marker's centre that way; and `unit`, written after the number
+// ("125 m" with " m").
 class MissionWaypoint : public engine::Component {
  public:
   engine::Image* img = nullptr;
   engine::Object* target = nullptr;
   engine::Text* meter = nullptr;
+  std::vector<engine::RectElement*> safeAreas;
+  engine::Image* arrow = nullptr;
+  float arrowOffset = 60;
+  std::string unit;
 
  protected:
   void onFirstFrame() override;
@@ -43,8 +61,10 @@ class MissionWaypoint : public engine::Component {
 
  private:
   engine::RectElement* marker() const;
-  // The marker's centre in pixels, origin bottom-left, y up.
-  engine::Vec2 pinnedPoint(const engine::Camera& camera, engine::Vec2 screen, engine::Vec2 drawnSize) const;
+  const engine::RectElement* shownSafeArea() const;
+  // The marker's place in pixels, origin bottom-left, y up.
+  MarkerPlacement placement(const engine::Camera& camera, engine::Vec2 screen, engine::Vec2 drawnSize) const;
+  void pointArrow(const MarkerPlacement& placed);
   void showDistance();
 };
 

@@ -51,6 +51,10 @@ void registerMissionChain(engine::Registry& registry) {
       .field("img", &MissionWaypoint::img)
       .field("target", &MissionWaypoint::target)
       .field("meter", &MissionWaypoint::meter)
+      .field("safeAreas", &MissionWaypoint::safeAreas)
+      .field("arrow", &MissionWaypoint::arrow)
+      .field("arrowOffset", &MissionWaypoint::arrowOffset)
+      .field("unit", &MissionWaypoint::unit)
       .required("img")
       .required("target")
       .required("meter");

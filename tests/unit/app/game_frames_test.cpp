@@ -176,6 +176,9 @@ TEST_F(GameFramesTest, AtNightTheFrameIsDarkWithTheLampsLit) {
 
   app->prefs().setFloat("TimeOfDay", 0);
   playUntilSettled();
+  // The mission marker is interface in the lamps' warm colours, kept inside
+  // the box measured here: it is hidden, so only the scene's light counts.
+  objectAt("/HUD/Canvas/SiteMarker").setActive(false);
   const Picture night = drawAndRead("night");
   const Vec3 sky = night.mean(top);
   EXPECT_LT(sky.x + sky.y + sky.z, 60) << "a night sky";

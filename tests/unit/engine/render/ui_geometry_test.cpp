@@ -658,6 +658,31 @@ TEST(UiGeometry, AnArrowPointsAlongItsHeading) {
   }
 }
 
+// An arrow image is an arrowhead about its rect's centre with a dark rim
+// under it; its tip (the rim's) touches the rect's nearer edge, the way its
+// heading points.
+TEST(UiGeometry, AnArrowImagePointsAlongItsHeadingInsideItsRect) {
+  for (const float heading : {0.0f, 90.0f, 180.0f, -90.0f, 45.0f}) {
+    SCOPED_TRACE(heading);
+    World world;
+    Image& arrow = world.image(world.canvas(), {500, 300}, {80, 60}, {1, 0.8f, 0.1f, 1});
+    arrow.setShape(Image::arrow);
+    arrow.setHeading(heading);
+    const UiDrawList list = world.build();
+    ASSERT_EQ(list.vertices.size(), kArrowVertices);
+    cover(list.vertices);  // every triangle clockwise
+    EXPECT_EQ(list.vertices.front().color, kMarkOutlineColor) << "the rim first, under the fill";
+    EXPECT_EQ(list.vertices.back().color, (Color{1, 0.8f, 0.1f, 1}));
+    const Vec2 centre{540, 1080 - 330};
+    Vec2 tip = centre;
+    for (const UiVertex& v : list.vertices)
+      if (glm::length(v.position - centre) > glm::length(tip - centre)) tip = v.position;
+    const float h = glm::radians(heading);
+    EXPECT_NEAR(tip.x, centre.x + 30 * std::sin(h), 0.05f);
+    EXPECT_NEAR(tip.y, centre.y - 30 * std::cos(h), 0.05f);
+  }
+}
+
 TEST(UiGeometry, ASteadyMapBuildsWithoutAllocating) {
   MapWorld world;
   for (int i = 0; i < 6; ++i)
@@ -769,6 +794,40 @@ TEST_F(UiGeometryText, TextDrawsOverTheImageOfItsObject) {
   ASSERT_EQ(list.vertices.size(), 18u);
   EXPECT_EQ(list.vertices[0].textured, 0);
   EXPECT_EQ(list.vertices[6].textured, 1);
+}
+
+// An outline is eight copies of the glyphs in the outline colour, shifted
+// by its width in canvas units to the sides and corners, drawn first; the
+// text itself lies on top where it would without one.
+TEST_F(UiGeometryText, AnOutlinedTextDrawsItsRimUnderTheGlyphs) {
+  World world;
+  Object& label = world.element(world.canvas(), {300, 300}, {600, 120});
+  Text& text = label.addComponent<Text>();
+  text.setText("Hi");
+  text.setFontSize(60);
+  text.setColor({1, 1, 1, 1});
+  const Vec2 screen{1280, 720};
+  const UiDrawList plain = world.build(screen, &**font);
+  ASSERT_EQ(plain.vertices.size(), 12u);
+  text.setOutlineWidth(3);
+  text.setOutlineColor({0, 0, 0, 0.8f});
+  const UiDrawList outlined = world.build(screen, &**font);
+  ASSERT_EQ(outlined.vertices.size(), 9 * 12u);
+  const Bounds glyphs = cover(plain.vertices).bounds;
+  const Bounds rim = cover(outlined.vertices, 0, 8 * 12).bounds;
+  for (std::size_t i = 0; i < 8 * 12; ++i) EXPECT_EQ(outlined.vertices[i].color, (Color{0, 0, 0, 0.8f}));
+  // 3 units at 2/3 of a pixel a unit, give or take the snap to whole pixels.
+  expectBounds(rim, glyphs.min - Vec2(2), glyphs.max + Vec2(2), 0.51f);
+  for (std::size_t i = 0; i < 12; ++i)
+    EXPECT_EQ(outlined.vertices[8 * 12 + i].position, plain.vertices[i].position);
+
+  for (const float none : {0.0f, -2.0f}) {
+    text.setOutlineWidth(none);
+    EXPECT_EQ(world.build(screen, &**font).vertices.size(), 12u);
+  }
+  text.setOutlineWidth(3);
+  text.setOutlineColor({0, 0, 0, 0});
+  EXPECT_EQ(world.build(screen, &**font).vertices.size(), 12u);
 }
 
 TEST_F(UiGeometryText, ASteadyInterfaceBuildsWithoutAllocating) {

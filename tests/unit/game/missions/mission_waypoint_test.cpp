@@ -183,6 +183,71 @@ TEST_F(MissionWaypointTest, TheMarkerUsesTheCameraPoseOfTheSameFrame) {
   }
 }
 
+// With a safe area shown the band replaces the screen: 300 canvas units in from
+// the sides and 200 from the top and bottom, x 200..1080 and y 133.3..586.7
+// pixels, so the marker's centre keeps within x 233.5..1046.5 and
+// y 149.8..570.2. Its arrow shows only at the band's edge, turned and set
+// out towards the target; the meter carries the unit.
+TEST_F(MissionWaypointTest, WithASafeAreaTheMarkerKeepsToTheBandAndItsArrowPointsTheWay) {
+  engine::Object& bandObject = scene->createObject("Band", rect->object().parent());
+  auto& band = bandObject.addComponent<engine::RectElement>();
+  band.setAnchors(Vec2(0), Vec2(1));
+  band.setSize(Vec2(-600, -400));
+  engine::Object& arrowObject = scene->createObject("Arrow", &rect->object());
+  auto& arrowRect = arrowObject.addComponent<engine::RectElement>();
+  arrowRect.setSize(Vec2(30));
+  auto& arrow = arrowObject.addComponent<engine::Image>();
+  arrow.setShape(engine::Image::arrow);
+  addWaypoint();
+  // The first band shown counts: a hidden one before it is passed over.
+  engine::Object& hiddenBand = scene->createObject("HiddenBand", rect->object().parent());
+  auto& hidden = hiddenBand.addComponent<engine::RectElement>();
+  hidden.setAnchors(Vec2(0), Vec2(0));
+  hidden.setSize(Vec2(10));
+  hiddenBand.setActive(false);
+  waypoint->safeAreas = {nullptr, &hidden, &band};
+  waypoint->arrow = &arrow;
+  waypoint->arrowOffset = 50;
+  waypoint->unit = " m";
+  constexpr float minX = 233.5f, maxX = 1046.5f, minY = 400.0f / 3 + 16.5f, maxY = 1760.0f / 3 - 16.5f;
+  constexpr float none = NAN;
+  struct Case {
+    const char* what;
+    Vec3 cameraAt, targetAt;
+    float x, y;     // NAN: where the camera shows the target
+    float heading;  // NAN: no arrow
+  };
+  const Case cases[] = {
+      {"ahead, inside the band", {0, 2, -10}, {3, 1, 20}, none, none, none},
+      {"ahead, on screen but left of the band", {0, 2, -10}, {-22, 2, 20}, minX, 360, -90},
+      {"far right of the screen", {0, 2, -10}, {1000, 2, 20}, maxX, 360, 90},
+      {"far above the screen", {0, 2, -10}, {0, 1000, 20}, 640, maxY, 0},
+      {"behind the camera, to its right", {0, 2, 0}, {4, 2, -10}, maxX, 360, 90},
+      {"behind the camera, to its left", {0, 2, 0}, {-4, 2, -10}, minX, 360, -90},
+      // Below the camera and behind it: shown low, not mirrored up.
+      {"behind the camera and below it", {0, 2, 0}, {4, -30, -10}, maxX, minY, 117.3f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cameraObject->setPosition(c.cameraAt);
+    target->setPosition(c.targetAt);
+    frames(1);
+    const Vec2 at = markerPixel();
+    const bool inFront = std::isnan(c.x);
+    EXPECT_NEAR(at.x, inFront ? projected().x : c.x, 0.01f);
+    EXPECT_NEAR(at.y, inFront ? projected().y : c.y, 0.01f);
+    EXPECT_EQ(arrowObject.activeInScene(), !std::isnan(c.heading));
+    if (std::isnan(c.heading)) continue;
+    EXPECT_NEAR(arrow.heading(), c.heading, 1.0f);
+    const float turn = glm::radians(arrow.heading());
+    EXPECT_NEAR(arrowRect.position().x, 50 * std::sin(turn), 1e-3f);
+    EXPECT_NEAR(arrowRect.position().y, 50 * std::cos(turn), 1e-3f);
+  }
+  target->setPosition(Vec3(0, 0, 125.7f));
+  frames(1);
+  EXPECT_EQ(meter->text(), "125 m");
+}
+
 TEST_F(MissionWaypointTest, AMissingMeterIsReportedOnceAndTheMarkerLeftAlone) {
   addWaypoint().meter = nullptr;
   rect->setPosition(Vec2(7, 9));
