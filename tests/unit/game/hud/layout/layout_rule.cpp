@@ -143,7 +143,7 @@ class Gatherer {
         add(object, *words, false, modal);
       } else if (draws(image) && hasArea(rect) && !coversScreen(rect)) {
         add(object, rect, false, modal);
-        if (modal) out_.covers.push_back({modal, rect});
+        if (modal && image->color().a >= 1) out_.covers.push_back({modal, rect});
       }
     }
     for (const engine::Object* child : object.children()) visit(*child, modal);

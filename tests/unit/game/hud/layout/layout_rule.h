@@ -13,8 +13,8 @@
 //   background, a camera drag surface), touch surfaces that are not
 //   controls, and anything with no area or no colour.
 // - a modal dialog (a Panel and everything in it) is checked among itself
-//   and against what it leaves visible: what lies under one of its boxes,
-//   or anywhere under an opaque backdrop, is hidden by it.
+//   and against what it leaves visible: what lies under one of its opaque
+//   boxes, or anywhere under an opaque backdrop, is hidden by it.
 // Every counted element lies inside the screen's safe area, no two overlap,
 // and every Text's words fit its rect at its font size, measured with the
 // interface font.

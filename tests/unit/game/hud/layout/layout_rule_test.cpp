@@ -67,7 +67,7 @@ class LayoutRuleTest : public ::testing::Test {
   }
   engine::Object& box(const std::string& name, engine::Object& parent, engine::Vec2 min, engine::Vec2 size) {
     engine::Object& object = element(name, parent, min, size);
-    object.addComponent<engine::Image>().setColor({0, 0, 0, 0.5f});
+    object.addComponent<engine::Image>().setColor({0, 0, 0, 1});
     return object;
   }
   engine::Object& modal(const std::string& name, float opacity) {
@@ -131,6 +131,12 @@ TEST_F(LayoutRuleTest, ADialogHidesWhatLiesUnderItsBoxButNotWhatItLeavesVisible)
   // A dialog's control reaching out of its box onto a control left visible.
   button("Stray", dialog, {1450, 520}, {100, 60});
   EXPECT_THAT(faults(), ElementsAre(AllOf(HasSubstr("BesideTheBox"), HasSubstr("/Canvas/Paused/Stray"))));
+  // A box that lets the control beneath show through hides nothing.
+  dialog.child("Stray")->setActive(false);
+  dialogBox.find<engine::Image>()->setColor({0, 0, 0, 0.9f});
+  EXPECT_THAT(faults(),
+              ElementsAre(AllOf(HasSubstr("/Canvas/UnderTheBox"), HasSubstr("/Canvas/Paused/Box ")),
+                          AllOf(HasSubstr("/Canvas/UnderTheBox"), HasSubstr("/Canvas/Paused/Box/Resume"))));
 }
 
 TEST_F(LayoutRuleTest, AnOpaqueBackdropHidesEverythingBeneathIt) {
