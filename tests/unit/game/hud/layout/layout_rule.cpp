@@ -129,6 +129,7 @@ class Gatherer {
       const engine::Rect rect = pixelRect(engine::layoutRectOf(object, pixels_));
       if (isControl(object)) {
         engine::Rect box = rect;
+        if (auto words = wordsBox(object)) box = unite(box, *words);
         footprint(object, box);
         if (hasArea(box)) add(object, box, true, modal);
         return;
