@@ -157,7 +157,7 @@ class Gatherer {
   engine::CanvasSpace space_{engine::Vec2(1)};
 };
 
-// Whether `beneath` is hidden by a box of the modal `above` lies in.
+// Whether `beneath`, drawn first, is hidden by a cover of the modal `above` lies in.
 bool hiddenBy(const CountedElement& beneath, const CountedElement& above, const LayoutCheck& check) {
   if (!above.modal || beneath.modal == above.modal) return false;
   return std::any_of(check.covers.begin(), check.covers.end(), [&](const ModalCover& cover) {
@@ -176,7 +176,7 @@ void checkPairs(LayoutCheck& check) {
       const CountedElement& b = all[j];
       if (!overlaps(a.box, b.box) || isAncestor(a.object, b.object) || isAncestor(b.object, a.object))
         continue;
-      if (hiddenBy(a, b, check) || hiddenBy(b, a, check)) continue;
+      if (hiddenBy(a, b, check)) continue;  // b is drawn later, over a
       check.faults.push_back(
           fmt::format("{} {} overlaps {} {}", a.path, describe(a.box), b.path, describe(b.box)));
     }
