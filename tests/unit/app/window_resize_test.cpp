@@ -114,4 +114,10 @@ TEST_F(WindowResizeTest, TheNewSizeReachesTheScreenTheLayoutAndTheScreenshots) {
   EXPECT_NEAR(rectOf("/Canvas/QuitButton").size.x, before.size.x * 480 / 640, 0.5f);
 }
 
+TEST_F(WindowResizeTest, AResizeStopsAtTheSmallestSide) {
+  resizeWindowTo(40, 30);
+  frame();
+  EXPECT_EQ(app->screenSize(), engine::Vec2(160, 160));
+}
+
 }  // namespace
