@@ -16,6 +16,7 @@
 #include "engine/runtime/application.h"
 #include "engine/runtime/engine_types.h"
 #include "engine/scenario/scenario_runner.h"
+#include "engine/window/window.h"
 #include "engine/window/window_presenter.h"
 #include "game/game_types.h"
 
@@ -39,7 +40,8 @@ struct Options {
   int windowWidth = 1280, windowHeight = 720;
 };
 
-constexpr int kSmallestWindowSide = 160, kLargestWindowSide = 7680;
+using engine::kSmallestWindowSide;
+constexpr int kLargestWindowSide = 7680;
 
 // "WxH" in whole pixels, each side within the limits; false otherwise.
 bool parseWindowSize(const std::string& text, int& width, int& height) {

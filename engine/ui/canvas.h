@@ -17,7 +17,14 @@ class Canvas : public Component {
   std::int32_t sortOrder() const { return sortOrder_; }
   void setSortOrder(std::int32_t order) { sortOrder_ = order; }
 
-  CanvasSpace space(Vec2 screenSize) const { return CanvasSpace(screenSize, referenceResolution_); }
+  // Whether the whole reference width stays on narrow screens (see CanvasScaling).
+  bool fitReference() const { return fitReference_; }
+  void setFitReference(bool fit) { fitReference_ = fit; }
+
+  CanvasSpace space(Vec2 screenSize) const {
+    return CanvasSpace(screenSize, referenceResolution_,
+                       fitReference_ ? CanvasScaling::fitReference : CanvasScaling::matchHeight);
+  }
   Rect rect(Vec2 screenSize) const { return space(screenSize).rect(); }
 
  private:
@@ -25,6 +32,7 @@ class Canvas : public Component {
 
   Vec2 referenceResolution_ = kDefaultReferenceResolution;
   std::int32_t sortOrder_ = 0;
+  bool fitReference_ = false;
 };
 
 // The space of the canvas `object` lies in (the nearest Canvas on it or its

@@ -10,7 +10,11 @@ bool Rect::contains(Vec2 point) const {
 
 float CanvasSpace::scale() const {
   if (screenSize_.y <= 0 || referenceResolution_.y <= 0) return 1;
-  return screenSize_.y / referenceResolution_.y;
+  const float byHeight = screenSize_.y / referenceResolution_.y;
+  if (scaling_ != CanvasScaling::fitReference || screenSize_.x <= 0 || referenceResolution_.x <= 0)
+    return byHeight;
+  const float byWidth = screenSize_.x / referenceResolution_.x;
+  return byWidth < byHeight ? byWidth : byHeight;
 }
 
 Vec2 CanvasSpace::toCanvas(Vec2 screenPoint) const {

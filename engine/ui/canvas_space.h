@@ -20,15 +20,22 @@ struct Rect {
 // The reference resolution a canvas is laid out for unless it says otherwise.
 inline const Vec2 kDefaultReferenceResolution{1920, 1080};
 
+// How a canvas scales with the screen. `matchHeight`: the scale matches the
+// screen's height, so controls keep their size relative to the height on any
+// aspect ratio and the canvas is screenWidth / scale units wide. `fitReference`:
+// the same, except on a screen narrower than the reference's aspect (a 4:3
+// tablet), where the width sets the scale so the whole reference width still
+// fits and the canvas grows taller instead.
+enum class CanvasScaling : int { matchHeight = 0, fitReference = 1 };
+
 // Maps between screen space (pixels, origin top-left, y down, as windows
 // report touches) and canvas space (units of the reference resolution, origin
-// bottom-left, y up). The scale matches the screen's height, so controls keep
-// their size relative to the height on any aspect ratio; the canvas is then
-// screenWidth / scale units wide.
+// bottom-left, y up), scaled as `scaling` says.
 class CanvasSpace {
  public:
-  explicit CanvasSpace(Vec2 screenSize, Vec2 referenceResolution = kDefaultReferenceResolution)
-      : screenSize_(screenSize), referenceResolution_(referenceResolution) {}
+  explicit CanvasSpace(Vec2 screenSize, Vec2 referenceResolution = kDefaultReferenceResolution,
+                       CanvasScaling scaling = CanvasScaling::matchHeight)
+      : screenSize_(screenSize), referenceResolution_(referenceResolution), scaling_(scaling) {}
 
   // Screen pixels per canvas unit; 1 while either height is not positive
   // (a minimised window), so nothing divides by zero.
@@ -46,6 +53,7 @@ class CanvasSpace {
  private:
   Vec2 screenSize_;
   Vec2 referenceResolution_;
+  CanvasScaling scaling_;
 };
 
 }  // namespace engine

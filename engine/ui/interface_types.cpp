@@ -35,7 +35,8 @@ void checkButtonKeys(const Button& button) {
 void registerInterfaceTypes(Registry& registry) {
   registry.add<Canvas>("Canvas")
       .field("referenceResolution", &Canvas::referenceResolution_)
-      .field("sortOrder", &Canvas::sortOrder_);
+      .field("sortOrder", &Canvas::sortOrder_)
+      .field("fitReference", &Canvas::fitReference_);
 
   registry.add<RectElement>("RectElement")
       .field("anchorMin", &RectElement::anchorMin_)

@@ -81,6 +81,9 @@ Window::Window(const WindowSettings& settings) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw WindowError(reason);
   }
+  // A window opened smaller than that keeps its size.
+  SDL_SetWindowMinimumSize(window_, std::min(settings.smallestSide, settings.width),
+                           std::min(settings.smallestSide, settings.height));
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     const std::string reason = sdlError(es ? "no OpenGL ES 3.0 context" : "no OpenGL 3.3 core context");

@@ -22,12 +22,17 @@ struct WindowError : std::runtime_error {
 // as phones have (the renderer's embedded shader dialect).
 enum class GlApi { core33, es30 };
 
+// The smallest a window may be on either side, in window units: below it no
+// control of the interface can be made out.
+inline constexpr int kSmallestWindowSide = 160;
+
 struct WindowSettings {
   std::string title = "Heavy Haul";
   int width = 1280;
   int height = 720;
   bool resizable = true;
-  bool vsync = true;  // when the system offers it
+  int smallestSide = kSmallestWindowSide;  // a resize stops there
+  bool vsync = true;                       // when the system offers it
   GlApi api = GlApi::core33;
 };
 

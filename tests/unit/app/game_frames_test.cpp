@@ -171,14 +171,12 @@ TEST_F(GameFramesTest, AtNightTheFrameIsDarkWithTheLampsLit) {
   };
   const ScreenBox top{{kWidth / 2 - 80, 0}, {160, 12}};
   const ScreenBox ground{{kWidth / 2 - 40, kHeight - 40}, {80, 32}};
-  // Left of the minimap, which is lit by day at any hour.
-  const ScreenBox yard{{0, kHeight / 4}, {kWidth * 4 / 5, kHeight / 4}};
-
   app->prefs().setFloat("TimeOfDay", 0);
   playUntilSettled();
-  // The mission marker is interface in the lamps' warm colours, kept inside
-  // the box measured here: it is hidden, so only the scene's light counts.
-  objectAt("/HUD/Canvas/SiteMarker").setActive(false);
+  // The world's light alone: the HUD (its minimap lit by day at any hour,
+  // its orange mission markers) is hidden.
+  objectAt("/HUD/Canvas").setActive(false);
+  const ScreenBox yard{{0, kHeight / 4}, {kWidth, kHeight / 4}};
   const Picture night = drawAndRead("night");
   const Vec3 sky = night.mean(top);
   EXPECT_LT(sky.x + sky.y + sky.z, 60) << "a night sky";

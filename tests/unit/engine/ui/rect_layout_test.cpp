@@ -76,6 +76,27 @@ TEST(CanvasSpaceTest, MatchesScreenHeight) {
   }
 }
 
+TEST(CanvasSpaceTest, FittingTheReferenceKeepsItsWholeWidthOnNarrowScreens) {
+  const ScaleCase cases[] = {
+      {{1920, 1080}, {1920, 1080}, 1.0f, {1920, 1080}},
+      {{2400, 1080}, {1920, 1080}, 1.0f, {2400, 1080}},           // wider: the height still decides
+      {{1024, 768}, {1920, 1080}, 1024.0f / 1920, {1920, 1440}},  // 4:3: the width decides, taller canvas
+      {{2048, 1536}, {1920, 1080}, 2048.0f / 1920, {1920, 1440}},
+      {{0, 720},
+       {1920, 1080},
+       2.0f / 3.0f,
+       {0, 1080}},  // no width yet: by the height, nothing divides by zero
+      {{800, 0}, {1920, 1080}, 1.0f, {800, 0}},
+  };
+  for (const ScaleCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.screen.x << "x" << c.screen.y);
+    const CanvasSpace space(c.screen, c.reference, CanvasScaling::fitReference);
+    EXPECT_NEAR(space.scale(), c.scale, 1e-5f);
+    EXPECT_NEAR(space.size().x, c.canvasSize.x, 1e-2f);
+    EXPECT_NEAR(space.size().y, c.canvasSize.y, 1e-2f);
+  }
+}
+
 TEST(CanvasSpaceTest, FlipsYBetweenScreenAndCanvas) {
   const CanvasSpace space({1280, 720});
   struct {
@@ -144,6 +165,19 @@ TEST_F(RectLayoutTest, RightAnchoredControlFollowsTheScreenEdge) {
   element.setSize({200, 100});
   expectRect(element.rect({1280, 720}), {1700, 20}, {200, 100});
   expectRect(element.rect({2400, 1080}), {2180, 20}, {200, 100});
+}
+
+TEST_F(RectLayoutTest, OnACanvasThatFitsItsReferenceA43ScreenKeepsTheWholeWidth) {
+  Object& object = scene.createObject("Corner", &canvas);
+  auto& element = object.addComponent<RectElement>();
+  element.setAnchors({1, 0}, {1, 0});
+  element.setPivot({1, 0});
+  element.setPosition({-20, 20});
+  element.setSize({200, 100});
+  expectRect(element.rect({1024, 768}), {1220, 20}, {200, 100});
+  canvas.find<Canvas>()->setFitReference(true);
+  expectRect(element.rect({1024, 768}), {1700, 20}, {200, 100});
+  EXPECT_NEAR(canvasSpaceOf(object, {1024, 768}).scale(), 1024.0f / 1920, 1e-6f);
 }
 
 TEST_F(RectLayoutTest, PlacePivotAtPutsThePivotOnThePointWhateverTheAnchors) {
