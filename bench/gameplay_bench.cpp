@@ -1,6 +1,7 @@
-// The gameplay scene, headless: one frame with every machine awake, the same
-// bodies stepped by the physics simulation alone, and loading the scene to
-// its first frame. Peak memory of the run is reported as a counter.
+// The gameplay scene, headless: one frame with every machine awake and one
+// with them at rest, the same bodies stepped by the physics simulation alone,
+// and loading the scene to its first frame. Peak memory of the run is
+// reported as a counter.
 
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -51,6 +52,17 @@ void BM_GameplayFrame(benchmark::State& state) {
   reportPeakMemory(state);
 }
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The same frame as play starts: the parked machines on their brakes and the
+// loose bodies have come to rest and sleep, as nothing drives them.
+void BM_GameplayFrameAtRest(benchmark::State& state) {
+  Game game;
+  game.enterGameplay();
+  for (int i = 0; i < 300; ++i) game.app->runFrame();  // settle and fall asleep
+  for (auto _ : state) game.app->runFrame();
+  reportPeakMemory(state);
+}
+BENCHMARK(BM_GameplayFrameAtRest)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The same bodies stepped by the simulation alone, as often per frame as the
 // frame loop steps them (5 steps in 6 frames).

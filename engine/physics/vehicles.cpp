@@ -110,7 +110,7 @@ void PhysicsWorld::Impl::buildVehicle(BodyRec& chassis, const std::vector<WheelR
     wheel.index = static_cast<int>(i);
   }
   vehicle.vehicle->resetSuspension();
-  // A sleeping chassis would ignore its engine.
+  // Awake from the start; restOrWake lets it rest once nothing drives it.
   chassis.body->forceActivationState(DISABLE_DEACTIVATION);
   chassis.vehicle = &vehicle;
   vehicles.push_back(std::move(owned));
@@ -153,6 +153,7 @@ void PhysicsWorld::Impl::unmount(WheelRec& wheel) {
 void PhysicsWorld::Impl::driveWheels(float seconds) {
   for (auto& owned : vehicles) {
     btRaycastVehicle& vehicle = *owned->vehicle;
+    bool driven = false, inputsChanged = false;
     for (WheelRec* wheel : owned->wheels) {
       const Wheel& c = *wheel->component;
       btWheelInfo& info = vehicle.getWheelInfo(wheel->index);
@@ -170,9 +171,35 @@ void PhysicsWorld::Impl::driveWheels(float seconds) {
       const float motor = std::isfinite(c.motorTorque) ? c.motorTorque : 0;
       info.m_engineForce = brake > 0 ? 0 : motor / radius;
       info.m_brake = brake / radius * seconds;
+      driven = driven || info.m_engineForce != 0;
+      inputsChanged = inputsChanged || motor != wheel->lastMotor || brake != wheel->lastBrake ||
+                      info.m_steering != wheel->lastSteer;
+      wheel->lastMotor = motor;
+      wheel->lastBrake = brake;
+      wheel->lastSteer = info.m_steering;
     }
+    restOrWake(*owned->chassis->body, driven, inputsChanged);
     vehicle.updateVehicle(seconds);
   }
+}
+
+// A brake here is an impulse that stops the wheel's contact before the step,
+// outside the solver: a steady push that the solver then applies (a hitched
+// trailer's pull, a slope) moves a braked chassis on by that push's velocity
+// every step, a creep of centimetres a second. So a chassis that no wheel
+// drives sleeps like any other body once it has stood still for the
+// deactivation time (asleep, it is not moved at all), and wakes when a
+// wheel's input changes or anything awake touches it. A driven chassis never
+// sleeps, so it never ignores its engine.
+void PhysicsWorld::Impl::restOrWake(btRigidBody& chassis, bool driven, bool inputsChanged) {
+  const bool sleepless = chassis.getActivationState() == DISABLE_DEACTIVATION;
+  if (driven && !sleepless) {
+    chassis.forceActivationState(DISABLE_DEACTIVATION);
+  } else if (!driven && sleepless) {
+    chassis.forceActivationState(ACTIVE_TAG);
+    chassis.setDeactivationTime(0);
+  }
+  if (inputsChanged) chassis.activate(true);
 }
 
 // After the step: each wheel's object to its pose on the suspension, turned

@@ -125,6 +125,8 @@ struct WheelRec {
   const Object* mountedOn = nullptr;  // the chassis object the mount was taken on
   Vec3 mountPosition{0};              // relative to the chassis object, unscaled
   Quat mountRotation{1, 0, 0, 0};
+  // The inputs of the last step, so a change wakes a resting chassis.
+  float lastMotor = 0, lastBrake = 0, lastSteer = 0;
 };
 
 struct VehicleRec {
@@ -253,6 +255,7 @@ struct PhysicsWorld::Impl {
   void destroyVehicle(VehicleRec& vehicle);
   void unmount(WheelRec& wheel);
   void driveWheels(float seconds);
+  static void restOrWake(btRigidBody& chassis, bool driven, bool inputsChanged);
   void placeWheels(float seconds);
   BodyRec* chassisOf(const Wheel& wheel) const;
   std::unique_ptr<btVehicleRaycaster> makeRaycaster(const BodyRec& chassis) const;

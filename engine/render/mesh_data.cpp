@@ -164,7 +164,9 @@ MeshData makeHeightFieldMesh(const Collider& field) {
     for (int x = 0; x + 1 < n; ++x) {
       const auto a = static_cast<std::uint32_t>(z * n + x);
       const auto b = a + static_cast<std::uint32_t>(n);  // the next row, +Z
-      mesh.indices.insert(mesh.indices.end(), {a, b + 1, b, a, a + 1, b + 1});
+      // Split along (x + 1, z)-(x, z + 1), as the physics shape and
+      // Collider::heightAt do, so the ground drawn is the ground driven on.
+      mesh.indices.insert(mesh.indices.end(), {a, a + 1, b, a + 1, b + 1, b});
     }
   }
   mesh.computeBounds();

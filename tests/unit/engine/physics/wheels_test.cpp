@@ -225,5 +225,65 @@ TEST_F(WheelsTest, KinematicChassisHasNoSuspension) {
   EXPECT_EQ(grounded(), 4);
 }
 
+// On a 4 degree slope, nose uphill. The brake's impulses only stop the
+// wheels' contacts before each step, so the pull downhill that the step then
+// applies would move a braked truck on by a centimetre a second; a resting
+// truck that nothing drives sleeps instead and stands.
+class SlopeTest : public WheelsTest {
+ protected:
+  void SetUp() override {
+    Object& slope = ground("Slope");
+    slope.setEuler(Vec3(-kDegrees, 0, 0));
+    build(Vec3(0, 1.2f, 0));
+    truck->setEuler(Vec3(-kDegrees, 0, 0));
+  }
+  // Braked, and left to settle and rest.
+  Vec3 park() {
+    start();
+    drive(0, 1500);
+    run(4);
+    return truck->position();
+  }
+  static constexpr float kDegrees = 4;
+};
+
+TEST_F(SlopeTest, ABrakedTruckStandsStill) {
+  const Vec3 parked = park();
+  run(20);
+  EXPECT_LT(glm::distance(truck->position(), parked), 0.005f);
+}
+
+TEST_F(SlopeTest, ALetOffBrakeRollsItDownhillAndTheMotorDrivesItUp) {
+  const Vec3 parked = park();
+  drive(0, 0);
+  run(2);
+  EXPECT_LT(truck->position().z, parked.z - 0.5f) << "downhill, backwards";
+
+  drive(0, 1500);
+  run(4);
+  const Vec3 stopped = truck->position();
+  drive(900);
+  run(2);
+  EXPECT_GT(truck->position().z, stopped.z + 1) << "uphill under its motor";
+}
+
+TEST_F(SlopeTest, AKnockWakesItAndItStandsAgain) {
+  // A weightless crate floating before the truck's nose, thrown at it once it rests.
+  Object& crate = dynamicBox("Crate", Vec3(0, 1.05f, 6), Vec3(1.2f), 300);
+  crate.find<RigidBody>()->useGravity = false;
+  const Vec3 parked = park();
+  crate.find<RigidBody>()->setVelocity(Vec3(0, 0, -4));
+  run(2);
+  const Vec3 knocked = truck->position();
+  EXPECT_LT(crate.position().z, 4) << "it hit and bounced off";
+  EXPECT_GT(glm::distance(knocked, parked), 0.002f) << "the knock reached the truck";
+  EXPECT_LT(glm::distance(knocked, parked), 0.2f);
+  run(4);
+  const Vec3 settled = truck->position();
+  EXPECT_LT(glm::distance(settled, parked), 0.2f);
+  run(20);
+  EXPECT_LT(glm::distance(truck->position(), settled), 0.005f) << "and it rests again";
+}
+
 }  // namespace
 }  // namespace physicstest
