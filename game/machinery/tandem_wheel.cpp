@@ -16,7 +16,7 @@ void TandemWheel::onFrame() {
   if (!follows || !placed_) return;
   engine::Object& self = object();
   const engine::Vec3 position = followedPosition() + offset_;
-  const engine::Quat rotation = followedRotation();
+  const engine::Quat rotation = glm::normalize(followedRotation());  // as the object stores it
   if (position != self.localPosition()) self.setLocalPosition(position);
   if (rotation != self.localRotation()) self.setLocalRotation(rotation);
 }
