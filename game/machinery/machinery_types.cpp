@@ -20,6 +20,7 @@
 #include "game/machinery/pull_the_vehicle.h"
 #include "game/machinery/rope_spawn.h"
 #include "game/machinery/set_centerof_mass.h"
+#include "game/machinery/tandem_wheel.h"
 #include "game/machinery/vehicle_properties.h"
 #include "kits/backhoe/backhoe_controller.h"
 #include "kits/backhoe/backhoe_input.h"
@@ -118,6 +119,7 @@ void registerMachineryTypes(engine::Registry& registry) {
       .field("com", &SetCenterofMass::com)
       .field("rb", &SetCenterofMass::rb);
   registerRopeSpawn(registry);
+  registry.add<TandemWheel>("TandemWheel").field("follows", &TandemWheel::follows).required("follows");
   registry.add<PullTheVehicle>("PullTheVehicle").field("wheelColliders", &PullTheVehicle::wheelColliders);
   registry.add<MobileUIDrag2>("MobileUIDrag2")
       .field("isPressing", &MobileUIDrag2::isPressing)

@@ -131,6 +131,31 @@ class GameFramesTest : public GameWindowTest {
     ASSERT_FALSE(objectAt("/HUD/Canvas/LoadingOverlay/LoadingPanel").activeInScene());
   }
 
+  // Looks at `focus` from `distance` m off the machine's left side, a little
+  // from above, and counts the pixels of a box about it that change when
+  // the parts are hidden: the parts a player would see there.
+  int pixelsShownBy(const std::string& machine, const std::vector<std::string>& parts, const Vec3& focus,
+                    float distance, const std::string& name) {
+    objectAt("/Backhoe/Rain").setActive(false);  // its streaks would differ between the frames
+    const engine::Object& root = objectAt(machine);
+    const engine::Camera* camera = engine::mainCamera(scene());
+    if (!camera) throw std::runtime_error("no camera");
+    engine::Object& eye = const_cast<engine::Object&>(camera->object());
+    eye.setPosition(focus - root.right() * distance + Vec3(0, 0.6f, 0));
+    eye.setRotation(root.rotation() * engine::quatFromEuler(Vec3(8, 90, 0)));
+    Vec2 at{0};
+    if (!camera->worldToScreen(focus, screenSize(), at))
+      throw std::runtime_error("the focus is behind the eye");
+    const Picture shown = drawAndRead(name);
+    for (const std::string& part : parts) objectAt(machine + "/" + part).setActive(false);
+    const Picture hidden = drawAndRead(name + "-hidden");
+    for (const std::string& part : parts) objectAt(machine + "/" + part).setActive(true);
+    int changed = 0;
+    shown.each(ScreenBox{at - Vec2(60), Vec2(120)},
+               [&](int x, int y, Vec3 c) { changed += channelDistance(c, hidden.at(x, y)) > 30; });
+    return changed;
+  }
+
   engine::TemporaryFolder out;
 
  private:
@@ -309,6 +334,32 @@ TEST_F(GameFramesTest, AHeldMenuButtonIsDrawnDarker) {
   push(finger(SDL_FINGERUP, 41, Vec2(0.02f, 0.02f)));
   runFrames(1);
   EXPECT_FALSE(held.find<engine::Button>()->pressed());
+}
+
+// The dump truck's second rear axle: seen from the truck's left side, its
+// tyre fills the middle of the view, and hiding the axle's two wheels opens
+// that patch onto what is behind them.
+TEST_F(GameFramesTest, TheDumpTrucksSecondRearAxleIsDrawn) {
+  app->prefs().setFloat("TimeOfDay", 720);
+  playUntilSettled();
+  const Vec3 tyre = objectAt("/DumpTruck/MidLeft").position();
+  const int shown = pixelsShownBy("/DumpTruck", {"MidLeft", "MidRight"}, tyre, 5, "tandem");
+  RecordProperty("changedPixels", shown);
+  EXPECT_GT(shown, 120 * 120 / 3) << "the tyre covers much of the box about its hub";
+}
+
+// The backhoe's cab door: its frame post, rail, panel, handle and hinges
+// show against the cab's glass and body from the machine's left side.
+TEST_F(GameFramesTest, TheBackhoesCabDoorIsDrawn) {
+  app->prefs().setFloat("TimeOfDay", 720);
+  playUntilSettled();
+  const engine::Object& backhoe = objectAt("/Backhoe");
+  const Vec3 door = backhoe.transformPoint(Vec3(-0.95f, 0.7f, -0.9f));
+  const std::vector<std::string> parts{"DoorPostRear", "DoorRail",      "DoorPanel",   "DoorHandle",
+                                       "DoorHinges",   "DoorSeamFront", "DoorSeamRear"};
+  const int shown = pixelsShownBy("/Backhoe", parts, door, 4, "backhoe-door");
+  RecordProperty("changedPixels", shown);
+  EXPECT_GT(shown, 800) << "the door's frame and panel are drawn";
 }
 
 }  // namespace
