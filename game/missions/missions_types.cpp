@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_element.h"
 #include "engine/ui/text.h"
 #include "game/hud/canvas_control.h"
 #include "game/hud/info_text_control.h"

@@ -134,15 +134,16 @@ class GameFramesTest : public GameWindowTest {
   // Looks at `focus` from `distance` m off the machine's left side, a little
   // from above, and counts the pixels of a box about it that change when
   // the parts are hidden: the parts a player would see there.
+  // From the machine's left (`side` -1) or right (+1), `distance` out.
   int pixelsShownBy(const std::string& machine, const std::vector<std::string>& parts, const Vec3& focus,
-                    float distance, const std::string& name) {
+                    float distance, const std::string& name, float side = -1) {
     objectAt("/Backhoe/Rain").setActive(false);  // its streaks would differ between the frames
     const engine::Object& root = objectAt(machine);
     const engine::Camera* camera = engine::mainCamera(scene());
     if (!camera) throw std::runtime_error("no camera");
     engine::Object& eye = const_cast<engine::Object&>(camera->object());
-    eye.setPosition(focus - root.right() * distance + Vec3(0, 0.6f, 0));
-    eye.setRotation(root.rotation() * engine::quatFromEuler(Vec3(8, 90, 0)));
+    eye.setPosition(focus + root.right() * (distance * side) + Vec3(0, 0.6f, 0));
+    eye.setRotation(root.rotation() * engine::quatFromEuler(Vec3(8, side < 0 ? 90.0f : -90.0f, 0)));
     Vec2 at{0};
     if (!camera->worldToScreen(focus, screenSize(), at))
       throw std::runtime_error("the focus is behind the eye");
@@ -336,14 +337,15 @@ TEST_F(GameFramesTest, AHeldMenuButtonIsDrawnDarker) {
   EXPECT_FALSE(held.find<engine::Button>()->pressed());
 }
 
-// The dump truck's second rear axle: seen from the truck's left side, its
+// The dump truck's second rear axle: seen from the truck's right side, its
 // tyre fills the middle of the view, and hiding the axle's two wheels opens
 // that patch onto what is behind them.
 TEST_F(GameFramesTest, TheDumpTrucksSecondRearAxleIsDrawn) {
   app->prefs().setFloat("TimeOfDay", 720);
   playUntilSettled();
-  const Vec3 tyre = objectAt("/DumpTruck/MidLeft").position();
-  const int shown = pixelsShownBy("/DumpTruck", {"MidLeft", "MidRight"}, tyre, 5, "tandem");
+  // From its right: the repair centre stands close on its left at its start place.
+  const Vec3 tyre = objectAt("/DumpTruck/MidRight").position();
+  const int shown = pixelsShownBy("/DumpTruck", {"MidLeft", "MidRight"}, tyre, 5, "tandem", 1);
   RecordProperty("changedPixels", shown);
   EXPECT_GT(shown, 120 * 120 / 3) << "the tyre covers much of the box about its hub";
 }
