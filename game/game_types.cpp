@@ -9,6 +9,7 @@
 #include "game/effects/effects_types.h"
 #include "game/hud/hud_types.h"
 #include "game/hud/info_text_so.h"
+#include "game/links/links_types.h"
 #include "game/machinery/machinery_types.h"
 #include "game/menu/job_board.h"
 #include "game/menu/loading.h"
@@ -149,6 +150,7 @@ void registerGameTypes(engine::Registry& registry) {
   registerEconomyTypes(registry);
   registerMissionsTypes(registry);
   registerNotificationsTypes(registry);
+  registerLinksTypes(registry);
 }
 
 }  // namespace game
