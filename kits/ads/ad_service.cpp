@@ -113,6 +113,11 @@ void AdService::pump(double unscaledTime) {
 
 void AdService::afterLateFrame(engine::Scene& scene) {
   pump(scene.context().time ? scene.context().time->unscaledTime : now_);
+  if (!overlay_) overlay_ = std::make_unique<AdOverlay>(*this);
+  const bool changedSinceDrawn = drawnVersion_ != stateVersion_;
+  if (!changedSinceDrawn && !shown_ && !overlay_->lost()) return;
+  drawnVersion_ = stateVersion_;
+  overlay_->sync(scene, changedSinceDrawn);
 }
 
 void AdService::takeArrived() {
@@ -206,6 +211,7 @@ void AdService::open(FullScreenAd& ad) {
   }
   ad.state_ = State::Showing;
   shown_ = &ad;
+  changed();
   rewardEarned_ = false;
   rewardDueAt_ = now() + std::max(0.0f, settings_.rewardSeconds);
   // One entry each: a listener may destroy the ad, which drops the rest.
@@ -218,6 +224,7 @@ void AdService::closeShownAd() {
   if (!shown_) return;
   FullScreenAd& ad = *shown_;
   shown_ = nullptr;
+  changed();
   ad.state_ = FullScreenAd::State::Spent;
   // A reward earned in this frame's pump is already queued before this.
   raise(&ad, [&ad] { callCopy(ad.events_.closed); });
@@ -229,12 +236,24 @@ void AdService::clickShownAd() {
   raise(&ad, [&ad] { callCopy(ad.events_.clicked); });
 }
 
+void AdService::clickBanner(const BannerView* banner) {
+  // The overlay may still hold a banner destroyed since it was drawn.
+  const auto found = std::find(banners_.begin(), banners_.end(), banner);
+  if (found == banners_.end()) return;
+  BannerView& live = **found;
+  raise(&live, [&live] { callCopy(live.events_.clicked); });
+}
+
 void AdService::forget(FullScreenAd& ad) {
-  if (shown_ == &ad) shown_ = nullptr;
+  if (shown_ == &ad) {
+    shown_ = nullptr;
+    changed();
+  }
   dropRaised([&](const Raised& r) { return r.source == &ad; });
 }
 
 void AdService::forget(BannerView& banner) {
+  if (banner.loaded()) changed();
   std::erase(banners_, &banner);
   std::erase_if(pending_, [&](const Pending& p) { return p.banner == &banner; });
   dropRaised([&](const Raised& r) { return r.source == &banner; });

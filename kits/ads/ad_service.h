@@ -11,6 +11,7 @@
 #include "engine/core/scene.h"
 #include "engine/runtime/application.h"
 #include "kits/ads/ad_inbox.h"
+#include "kits/ads/ad_overlay.h"
 #include "kits/ads/banner_view.h"
 #include "kits/ads/full_screen_ad.h"
 #include "kits/ads/http_ad_network.h"
@@ -87,6 +88,9 @@ class AdService : public engine::FrameSystem, private engine::SceneObserver {
   void closeShownAd();
   // A tap on the creative: raises its clicked event.
   void clickShownAd();
+  // A tap on a banner: raises its clicked event (nothing for a banner
+  // since destroyed).
+  void clickBanner(const BannerView* banner);
   // The banners made and not destroyed, in the order they were made.
   const std::vector<BannerView*>& banners() const { return banners_; }
   // Loads asked for whose completion has not been raised.
@@ -96,7 +100,11 @@ class AdService : public engine::FrameSystem, private engine::SceneObserver {
   // rewarded ad down and raises the queued events; `unscaledTime` is the
   // application's real-time clock.
   void pump(double unscaledTime);
+  // The frame loop's ad step: pump(), then the overlay brought in line
+  // with what is up (ad_overlay.h), in the scene that runs.
   void afterLateFrame(engine::Scene& scene) override;
+  // The overlay, once a frame has run; nullptr before.
+  const AdOverlay* overlay() const { return overlay_.get(); }
 
  private:
   friend class FullScreenAd;
@@ -138,6 +146,8 @@ class AdService : public engine::FrameSystem, private engine::SceneObserver {
   void forget(FullScreenAd& ad);
   void forget(BannerView& banner);
   void loadBanner(BannerView& banner, const AdRequest& request);
+  // What is up has changed: the overlay is rebuilt in the next ad step.
+  void changed() { ++stateVersion_; }
 
   void componentRemoved(engine::Component& component) override;
   void sceneEnding(engine::Scene& scene) override;
@@ -161,6 +171,9 @@ class AdService : public engine::FrameSystem, private engine::SceneObserver {
   double rewardDueAt_ = 0;
   bool rewardEarned_ = false;
   engine::Scene* watched_ = nullptr;
+  std::uint64_t stateVersion_ = 0;
+  std::uint64_t drawnVersion_ = 0;
+  std::unique_ptr<AdOverlay> overlay_;  // made by the first ad step
 };
 
 }  // namespace kits

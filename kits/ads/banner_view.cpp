@@ -16,11 +16,15 @@ void BannerView::load(const AdRequest& request) {
 }
 
 void BannerView::show() {
-  if (!destroyed_) hidden_ = false;
+  if (destroyed_ || !hidden_) return;
+  hidden_ = false;
+  service_->changed();
 }
 
 void BannerView::hide() {
-  if (!destroyed_) hidden_ = true;
+  if (destroyed_ || hidden_) return;
+  hidden_ = true;
+  service_->changed();
 }
 
 void BannerView::destroy() {
@@ -37,6 +41,7 @@ void BannerView::answered(AdAnswer& answer) {
     return;
   }
   loaded_ = true;
+  service_->changed();
   response_ = std::move(answer.response);
   creative_ = std::move(answer.creative);
   value_ = std::move(answer.value);
