@@ -1,4 +1,4 @@
-// The ad SDK's cost to a frame. Budgets: its per-frame pump with nothing up
+// The ad SDK's cost to a frame. Budgets: its per-frame step with nothing up
 // and nothing pending is at most 1 µs and allocates nothing; with a load
 // pending against an ad server that answers after 2 s, no headless gameplay
 // frame is more than 1 ms slower than the same frames without ads. The
@@ -21,21 +21,23 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void adPumpWithNothingUp(benchmark::State& state) {
+// The frame loop's ad step (pump and overlay check) with nothing up.
+void adStepWithNothingUp(benchmark::State& state) {
   kits::AdService service(HH_SOURCE_CONTENT);
-  double time = 0;
-  service.pump(time);
+  engine::Time clock;
+  engine::Scene scene({.time = &clock});
+  service.afterLateFrame(scene);  // makes the overlay, once
   const std::int64_t before = counted::allocations.load();
   std::int64_t pumps = 0;
   for (auto _ : state) {
-    time += 1.0 / 60.0;
-    service.pump(time);
+    clock.unscaledTime += 1.0 / 60.0;
+    service.afterLateFrame(scene);
     ++pumps;
   }
   state.counters["allocs_per_pump"] = static_cast<double>(counted::allocations.load() - before) /
                                       static_cast<double>(std::max<std::int64_t>(pumps, 1));
 }
-BENCHMARK(adPumpWithNothingUp);
+BENCHMARK(adStepWithNothingUp);
 
 // An ad server that answers every ad request after 2 s.
 class SlowAdServer {
