@@ -28,17 +28,15 @@ std::string headlineOf(kits::AdFormat format) {
   return "";
 }
 
-// Whether every keyword of a comma-separated list is present and short, and
-// there are not too many.
-bool keywordsAcceptable(const std::string& list) {
-  std::size_t count = 0, start = 0;
-  for (;;) {
-    const std::size_t end = list.find(',', start);
-    const std::size_t length = (end == std::string::npos ? list.size() : end) - start;
-    if (length == 0 || length > kMaxValueLength || ++count > kMaxKeywords) return false;
-    if (end == std::string::npos) return true;
-    start = end + 1;
+// Whether the request's keywords are few enough and each is present and short.
+bool keywordsAcceptable(const httplib::Request& request) {
+  const std::size_t count = request.get_param_value_count("keyword");
+  if (count > kMaxKeywords) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string keyword = request.get_param_value("keyword", i);
+    if (keyword.empty() || keyword.size() > kMaxValueLength) return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -51,9 +49,7 @@ void AdRoutes::addTo(httplib::Server& server) {
     if (request.params.count("unit") != 1) return refuse(response, 400, "expected one unit parameter");
     const std::string unit = request.get_param_value("unit");
     if (unit.empty() || unit.size() > kMaxValueLength) return refuse(response, 400, "malformed unit");
-    if (request.params.count("keywords") > 1 ||
-        (request.has_param("keywords") && !keywordsAcceptable(request.get_param_value("keywords"))))
-      return refuse(response, 400, "malformed keywords");
+    if (!keywordsAcceptable(request)) return refuse(response, 400, "malformed keywords");
     kits::AdFormat unitFormat;
     if (!catalogue_.unitFormat(unit, unitFormat)) return refuse(response, 404, "unknown unit");
     if (unitFormat != format) return refuse(response, 400, "the unit is for another format");

@@ -12,7 +12,7 @@ class Server;
 namespace server {
 
 // The ad server's routes, beside whatever else the server carries:
-//   GET /ads/{format}?unit=ID[&keywords=a,b]  the JSON answer for a unit
+//   GET /ads/{format}?unit=ID[&keyword=K...]  the JSON answer for a unit
 //   GET /creatives/{format}.png                a format's creative
 // A malformed request (no unit, an over-long value, too many keywords) is
 // 400, an unknown format, unit or creative 404, a unit of another format

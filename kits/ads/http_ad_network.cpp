@@ -54,12 +54,9 @@ HttpAdNetwork::~HttpAdNetwork() {
 std::string HttpAdNetwork::answerUrl(const AdOrder& order) const {
   std::string url = base_ + "/ads/" + std::string(formatName(order.format)) + "?unit=";
   engine::appendPercentEncoded(url, order.unitId);
-  if (!order.request.keywords().empty()) {
-    url += "&keywords=";
-    for (std::size_t i = 0; i < order.request.keywords().size(); ++i) {
-      if (i > 0) url += "%2C";
-      engine::appendPercentEncoded(url, order.request.keywords()[i]);
-    }
+  for (const std::string& keyword : order.request.keywords()) {
+    url += "&keyword=";
+    engine::appendPercentEncoded(url, keyword);
   }
   return url;
 }

@@ -25,7 +25,8 @@ struct HttpAdNetworkSettings {
 };
 
 // Ads from an ad server over HTTP (the engine's web client, libcurl): for each
-// order, GET {server}/ads/{format}?unit=ID&keywords=a,b for a JSON answer,
+// order, GET {server}/ads/{format}?unit=ID&keyword=a&keyword=b for a JSON
+// answer,
 // then GET the creative image it names on the same server. Both requests run
 // on the web client's worker thread, and the answer is handed on from there.
 class HttpAdNetwork : public AdNetwork {

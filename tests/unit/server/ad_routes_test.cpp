@@ -43,7 +43,8 @@ class AdRoutesOnLoopback : public testing::Test {
 TEST_F(AdRoutesOnLoopback, AnswersEachUnitWithItsAdAndServesTheCreative) {
   for (const std::string format : {"interstitial", "rewarded", "banner"}) {
     SCOPED_TRACE(format);
-    const auto answer = client().Get("/ads/" + format + "?unit=test-" + format + "&keywords=trucks,digging");
+    const auto answer =
+        client().Get("/ads/" + format + "?unit=test-" + format + "&keyword=trucks&keyword=digging");
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 200);
     const auto json = nlohmann::json::parse(answer->body);
@@ -82,6 +83,12 @@ TEST_P(AdRoutesRefuse, WithA4xxAndNothingOfTheAd) {
 
 const std::string kLongUnit(101, 'u');
 
+std::string manyKeywords(int count) {
+  std::string query;
+  for (int i = 0; i < count; ++i) query += "&keyword=k" + std::to_string(i);
+  return query;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdRoutesRefuse,
     testing::Values(
@@ -91,9 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"overlongUnit", "GET", "/ads/banner?unit=" + kLongUnit, 400},
         BadInput{"unitOfAnotherFormat", "GET", "/ads/rewarded?unit=test-banner", 400},
         BadInput{"unknownFormat", "GET", "/ads/video?unit=test-banner", 404},
-        BadInput{"emptyKeyword", "GET", "/ads/banner?unit=test-banner&keywords=a,,b", 400},
-        BadInput{"tooManyKeywords", "GET",
-                 "/ads/banner?unit=test-banner&keywords=a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u", 400},
+        BadInput{"emptyKeyword", "GET", "/ads/banner?unit=test-banner&keyword=a&keyword=", 400},
+        BadInput{"tooManyKeywords", "GET", "/ads/banner?unit=test-banner" + manyKeywords(21), 400},
         BadInput{"unknownCreative", "GET", "/creatives/other.png", 404},
         BadInput{"creativeOutsideTheCatalogue", "GET", "/creatives/..%2F..%2Fads%2Fad_units.json", 404},
         BadInput{"post", "POST", "/ads/banner?unit=test-banner", 405},

@@ -223,3 +223,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+struct UrlCase {
+  const char* unit;
+  std::vector<std::string> keywords;
+  const char* expected;
+};
+
+class AnswerAddresses : public testing::TestWithParam<UrlCase> {};
+
+// Whatever a unit id or keyword holds stays one query value: it cannot add
+// parameters or change the path.
+TEST_P(AnswerAddresses, EncodeTheUnitAndKeywordsAsQueryValues) {
+  kits::HttpAdNetwork network({.serverUrl = "http://127.0.0.1:9/"});
+  kits::AdOrder order{1, kits::AdFormat::Rewarded, GetParam().unit, {}};
+  for (const std::string& keyword : GetParam().keywords) order.request.addKeyword(keyword);
+  EXPECT_EQ(network.answerUrl(order), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnswerAddresses,
+    testing::Values(
+        UrlCase{"test-rewarded", {}, "http://127.0.0.1:9/ads/rewarded?unit=test-rewarded"},
+        UrlCase{"u",
+                {"trucks", "digging"},
+                "http://127.0.0.1:9/ads/rewarded?unit=u&keyword=trucks&keyword=digging"},
+        UrlCase{"a&unit=b", {"x,y"}, "http://127.0.0.1:9/ads/rewarded?unit=a%26unit%3Db&keyword=x%2Cy"},
+        UrlCase{"../admin?x=1#f", {}, "http://127.0.0.1:9/ads/rewarded?unit=..%2Fadmin%3Fx%3D1%23f"}));
+
+}  // namespace
