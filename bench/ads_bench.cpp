@@ -3,7 +3,8 @@
 // pending against an ad server that answers after 2 s, no headless gameplay
 // frame is more than 1 ms slower than the same frames without ads. The
 // second case alternates rounds of frames with and without the service in
-// one process and reports the medians and the slowest frame of each.
+// one process and reports the median, the 99th percentile and the slowest
+// frame of each (the slowest is the machine's noise as much as anything).
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -63,9 +64,11 @@ class SlowAdServer {
   std::thread thread_;
 };
 
-double median(std::vector<double> values) {
+// The value below which `share` of the values lie.
+double quantile(std::vector<double> values, double share) {
+  if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
+  return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
 }
 
 void gameplayFramesWithAPendingLoad(benchmark::State& state) {
@@ -107,8 +110,10 @@ void gameplayFramesWithAPendingLoad(benchmark::State& state) {
     }
     game.app->removeFrameSystem(service);
   }
-  state.counters["median_frame_us_without"] = median(without);
-  state.counters["median_frame_us_with_pending_load"] = median(with);
+  state.counters["median_frame_us_without"] = quantile(without, 0.5);
+  state.counters["median_frame_us_with_pending_load"] = quantile(with, 0.5);
+  state.counters["p99_frame_us_without"] = quantile(without, 0.99);
+  state.counters["p99_frame_us_with_pending_load"] = quantile(with, 0.99);
   state.counters["slowest_frame_us_without"] = slowestWithout;
   state.counters["slowest_frame_us_with_pending_load"] = slowestWith;
   state.counters["loads_pending_at_end"] = static_cast<double>(service.pendingLoads());
