@@ -64,19 +64,18 @@ AdServiceSettings serverAt(const std::string& url, float timeout = 5) {
   return settings;
 }
 
-// Loads one interstitial from `url`, pumping frames; notes the slowest pump.
+// Loads one interstitial, pumping frames; counts the frames run before the
+// completion came (frames go on while the load is out: no pump waits on it).
 struct OneLoad {
   Loaded loaded;
-  std::chrono::nanoseconds slowestPump{0};
+  int framesBeforeAnswer = 0;
 
   explicit OneLoad(AdServiceSettings settings, const std::string& unit = "test-interstitial") {
     AdService service(HH_SOURCE_CONTENT, std::move(settings));
     Frames frames(service);
     service.loadInterstitial(unit, AdRequest().addKeyword("trucks"), loaded.interstitialDone());
     EXPECT_TRUE(frames.until([&] {
-      const auto start = std::chrono::steady_clock::now();
-      frames.frame();
-      slowestPump = std::max(slowestPump, std::chrono::steady_clock::now() - start);
+      if (loaded.calls == 0) ++framesBeforeAnswer;
       return loaded.calls > 0;
     }));
     frames.frames(30);
@@ -160,7 +159,8 @@ TEST(HttpAdNetwork, AServerSlowerThanTheTimeoutEndsInOneErrorWithoutHoldingAFram
   EXPECT_EQ(load.loaded.calls, 1);
   ASSERT_TRUE(load.loaded.error);
   EXPECT_NE(load.loaded.error->message.find("timed out"), std::string::npos) << load.loaded.error->message;
-  EXPECT_LT(load.slowestPump, 20ms);
+  // Frames ran on through the 0.3 s timeout, a millisecond apart.
+  EXPECT_GT(load.framesBeforeAnswer, 50);
 }
 
 struct Malformed {
