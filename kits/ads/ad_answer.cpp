@@ -8,10 +8,18 @@ namespace kits {
 
 namespace {
 
+// The longest text an answer may hold in one entry: a headline or an id is
+// a line, never a page.
+constexpr std::size_t kMaxTextBytes = 200;
+
 bool readText(const nlohmann::json& object, const char* key, std::string& out, std::string& problem) {
   const auto found = object.find(key);
   if (found == object.end() || !found->is_string()) {
     problem = std::string("\"") + key + "\" is missing or not a string";
+    return false;
+  }
+  if (found->get_ref<const std::string&>().size() > kMaxTextBytes) {
+    problem = std::string("\"") + key + "\" is longer than " + std::to_string(kMaxTextBytes) + " bytes";
     return false;
   }
   out = found->get<std::string>();

@@ -210,6 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "Malformed ad answer: it is for unit \"other\" and format \"interstitial\"."},
         Malformed{"noHeadline", R"({"unit":"test-interstitial","format":"interstitial","responseId":"r"})",
                   smallPng(), "Malformed ad answer: \"headline\" is missing or not a string."},
+        Malformed{"overlongHeadline",
+                  R"({"unit":"test-interstitial","format":"interstitial","responseId":"r","headline":")" +
+                      std::string(201, 'h') + R"(","image":"/creatives/x.png"})",
+                  smallPng(), "Malformed ad answer: \"headline\" is longer than 200 bytes."},
         Malformed{"imageOnAnotherHost", answerWith("//elsewhere.example/x.png"), smallPng(),
                   "Malformed ad answer: \"image\" is not a path on the ad server."},
         Malformed{"imageAnAddress", answerWith("http://elsewhere.example/x.png"), smallPng(),
