@@ -187,6 +187,34 @@ float ring(float d) {
   return std::max(std::min(band, 1.0f), std::min(outer, 0.35f));
 }
 
+// The test ad network's creatives (textures/ad_*.png): flat panels of a
+// colour gradient with a border and diagonal bands, one colour scheme a
+// format, so a person tells them apart at a glance.
+bool writeCreative(const std::filesystem::path& folder, const std::string& name, int width, int height,
+                   Rgb from, Rgb to) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 3);
+  const int border = std::max(2, height / 16);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+      Rgb c = mix(from, to, u);
+      if (((x + y) / std::max(4, height / 5)) % 2 == 0) c = scale(c, 0.88f);
+      if (x < border || y < border || x >= width - border || y >= height - border) c = {0.96f, 0.96f, 0.96f};
+      std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 3];
+      p[0] = static_cast<std::uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255));
+      p[1] = static_cast<std::uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255));
+      p[2] = static_cast<std::uint8_t>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255));
+    }
+  }
+  const std::string file = (folder / (name + ".png")).string();
+  if (!stbi_write_png(file.c_str(), width, height, 3, pixels.data(), width * 3)) {
+    std::fprintf(stderr, "make_textures: cannot write %s\n", file.c_str());
+    return false;
+  }
+  std::printf("make_textures: %s.png\n", name.c_str());
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,5 +234,8 @@ int main(int argc, char** argv) {
   ok &= write(folder, "planks", planks);
   ok &= writeShape(folder, "disc", disc);
   ok &= writeShape(folder, "ring", ring);
+  ok &= writeCreative(folder, "ad_interstitial", 480, 320, {0.95f, 0.55f, 0.10f}, {0.85f, 0.20f, 0.15f});
+  ok &= writeCreative(folder, "ad_rewarded", 480, 320, {0.20f, 0.65f, 0.30f}, {0.10f, 0.35f, 0.70f});
+  ok &= writeCreative(folder, "ad_banner", 320, 50, {0.15f, 0.30f, 0.75f}, {0.45f, 0.20f, 0.70f});
   return ok ? 0 : 1;
 }

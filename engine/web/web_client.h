@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/sequence.h"
+#include "engine/platform/platform.h"
 #include "engine/runtime/application.h"
 
 namespace engine {
@@ -29,6 +31,13 @@ class WebForm {
 // One request in flight or answered. It is filled on the client's worker
 // thread; done() turns true once, after everything else is set, so the main
 // thread reads the rest only after seeing done().
+class WebRequest;
+
+// Hears a request end, once, on the client's worker thread (or at once on
+// the caller's thread for an address that is refused before sending). It
+// must not block: other requests wait while it runs.
+using WebDone = std::function<void(const WebRequest&)>;
+
 class WebRequest {
  public:
   const std::string& url() const { return url_; }
@@ -52,6 +61,7 @@ class WebRequest {
   std::string error_;
   std::string body_;
   long status_ = 0;
+  WebDone onDone_;
   std::atomic<bool> done_{false};
 };
 
@@ -78,10 +88,13 @@ class WebClient : public FrameSystem {
 
   std::shared_ptr<const WebRequest> post(std::string_view url, const WebForm& form);
   std::shared_ptr<const WebRequest> get(std::string_view url);
+  // The same, and `onDone` hears the end on the worker thread: for code that
+  // goes on working off the main thread with the answer.
+  std::shared_ptr<const WebRequest> get(std::string_view url, WebDone onDone);
   const WebClientSettings& settings() const { return settings_; }
 
  private:
-  std::shared_ptr<const WebRequest> send(std::string_view url, const WebForm* form);
+  std::shared_ptr<const WebRequest> send(std::string_view url, const WebForm* form, WebDone onDone);
 
   WebClientSettings settings_;
   std::unique_ptr<WebWorker> worker_;
@@ -92,5 +105,9 @@ class WebClient : public FrameSystem {
 inline detail::WaitAwaiter untilDone(std::shared_ptr<const WebRequest> request) {
   return waitUntil([request = std::move(request)] { return !request || request->done(); });
 }
+
+// Appends `text` with every byte but the unreserved characters
+// (letters, digits, - _ . ~) percent-encoded: a form field or a query value.
+void appendPercentEncoded(std::string& out, std::string_view text);
 
 }  // namespace engine

@@ -127,7 +127,12 @@ void WebWorker::submit(std::shared_ptr<WebRequest> request, std::string postBody
 
 void WebWorker::fail(WebRequest& request, std::string error) {
   request.error_ = std::move(error);
+  finish(request);
+}
+
+void WebWorker::finish(WebRequest& request) {
   request.done_.store(true, std::memory_order_release);
+  if (request.onDone_) request.onDone_(request);
 }
 
 void WebWorker::run() {
@@ -209,7 +214,7 @@ void WebWorker::finishDone() {
       request.error_ = reason.empty() ? std::to_string(status) : std::to_string(status) + " " + reason;
     }
     curl_multi_remove_handle(multi, message->easy_handle);
-    request.done_.store(true, std::memory_order_release);
+    finish(request);
     std::erase_if(active_, [&](const std::unique_ptr<Transfer>& t) { return t.get() == transfer; });
   }
 }

@@ -24,6 +24,8 @@ class WebWorker {
 
   // Ends a request on the spot: for what never reaches the network.
   static void fail(WebRequest& request, std::string error);
+  // Marks a request done and tells its listener.
+  static void finish(WebRequest& request);
 
  private:
   struct Submitted {

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -200,6 +201,40 @@ TEST(WebClient, ManyRequestsAtOnceEachGetTheirOwnAnswer) {
     waitDone(requests[static_cast<std::size_t>(i)]);
     EXPECT_EQ(requests[static_cast<std::size_t>(i)]->body(), std::to_string(i));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WebClient, ADoneListenerHearsTheEndOnceOnTheWorkerThread) {
+  LoopbackServer server([](httplib::Server& s) {
+    s.Get("/x", [](const httplib::Request&, httplib::Response& r) { r.set_content("answer", "text/plain"); });
+  });
+  WebClient client;
+  std::atomic<int> calls{0};
+  std::atomic<bool> onMainThread{true};
+  std::string body;
+  const auto main = std::this_thread::get_id();
+  auto request = client.get(server.url("/x"), [&](const WebRequest& done) {
+    body = done.body();
+    onMainThread = std::this_thread::get_id() == main;
+    ++calls;
+  });
+  waitDone(request);
+  const auto until = std::chrono::steady_clock::now() + 5s;
+  while (calls == 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(onMainThread);
+  EXPECT_EQ(body, "answer");
+  // A refused address is heard at once, on the caller's thread.
+  client.get("ftp://example.test/x", [&](const WebRequest& done) {
+    EXPECT_FALSE(done.error().empty());
+    onMainThread = std::this_thread::get_id() == main;
+    ++calls;
+  });
+  EXPECT_EQ(calls, 2);
+  EXPECT_TRUE(onMainThread);
 }
 
 }  // namespace

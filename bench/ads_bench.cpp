@@ -1,0 +1,123 @@
+// The ad SDK's cost to a frame. Budgets: its per-frame step with nothing up
+// and nothing pending is at most 1 µs and allocates nothing; with a load
+// pending against an ad server that answers after 2 s, no headless gameplay
+// frame is more than 1 ms slower than the same frames without ads. The
+// second case alternates rounds of frames with and without the service in
+// one process and reports the median, the 99th percentile and the slowest
+// frame of each (the slowest is the machine's noise as much as anything).
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "counted_allocations.h"
+#include "kits/ads/ad_service.h"
+#include "real_game.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The frame loop's ad step (pump and overlay check) with nothing up.
+void adStepWithNothingUp(benchmark::State& state) {
+  kits::AdService service(HH_SOURCE_CONTENT);
+  engine::Time clock;
+  engine::Scene scene({.time = &clock});
+  service.afterLateFrame(scene);  // makes the overlay, once
+  const std::int64_t before = counted::allocations.load();
+  std::int64_t pumps = 0;
+  for (auto _ : state) {
+    clock.unscaledTime += 1.0 / 60.0;
+    service.afterLateFrame(scene);
+    ++pumps;
+  }
+  state.counters["allocs_per_pump"] = static_cast<double>(counted::allocations.load() - before) /
+                                      static_cast<double>(std::max<std::int64_t>(pumps, 1));
+}
+BENCHMARK(adStepWithNothingUp);
+
+// An ad server that answers every ad request after 2 s.
+class SlowAdServer {
+ public:
+  SlowAdServer() {
+    server_.Get("/ads/interstitial", [](const httplib::Request&, httplib::Response& response) {
+      std::this_thread::sleep_for(2s);
+      response.status = 503;
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+  }
+  ~SlowAdServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// The value below which `share` of the values lie.
+double quantile(std::vector<double> values, double share) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
+}
+
+void gameplayFramesWithAPendingLoad(benchmark::State& state) {
+  RealGame game;
+  game.enterGameplay();
+  for (int i = 0; i < 120; ++i) game.app->runFrame();
+  SlowAdServer server;
+  kits::AdServiceSettings settings;
+  settings.serverUrl = server.url();
+  kits::AdService service(HH_SOURCE_CONTENT, settings);
+  bool loadDone = true;
+  const auto loadAgainIfDone = [&] {
+    if (!loadDone) return;
+    loadDone = false;
+    service.loadInterstitial(
+        "test-interstitial", kits::AdRequest(),
+        [&](std::unique_ptr<kits::InterstitialAd>, std::optional<kits::AdError>) { loadDone = true; });
+  };
+  constexpr int kFramesPerRound = 30;
+  std::vector<double> without, with;
+  double slowestWithout = 0, slowestWith = 0;
+  const auto timeFrame = [&] {
+    const auto start = std::chrono::steady_clock::now();
+    game.app->runFrame();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  };
+  for (auto _ : state) {
+    for (int i = 0; i < kFramesPerRound; ++i) {
+      const double us = timeFrame();
+      without.push_back(us);
+      slowestWithout = std::max(slowestWithout, us);
+    }
+    game.app->addFrameSystem(service);
+    for (int i = 0; i < kFramesPerRound; ++i) {
+      loadAgainIfDone();
+      const double us = timeFrame();
+      with.push_back(us);
+      slowestWith = std::max(slowestWith, us);
+    }
+    game.app->removeFrameSystem(service);
+  }
+  state.counters["median_frame_us_without"] = quantile(without, 0.5);
+  state.counters["median_frame_us_with_pending_load"] = quantile(with, 0.5);
+  state.counters["p99_frame_us_without"] = quantile(without, 0.99);
+  state.counters["p99_frame_us_with_pending_load"] = quantile(with, 0.99);
+  state.counters["slowest_frame_us_without"] = slowestWithout;
+  state.counters["slowest_frame_us_with_pending_load"] = slowestWith;
+  state.counters["loads_pending_at_end"] = static_cast<double>(service.pendingLoads());
+}
+BENCHMARK(gameplayFramesWithAPendingLoad)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "kits/ads/ad_overlay.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "ad_test_support.h"
+#include "engine/core/object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/interface_input.h"
+#include "engine/ui/text.h"
+#include "kits/ads/ad_service.h"
+#include "tests/unit/engine/runtime/app_fixture.h"
+
+namespace {
+
+using namespace kits;
+using engine::Object;
+
+// The ad service as a frame system of a running application over a small
+// scene, its overlay drawn into that scene.
+class AdOverlayTest : public runtimetest::AppTest {
+ protected:
+  AdOverlayTest() : service(HH_SOURCE_CONTENT, adtest::testNetwork()) {
+    startApp();
+    app->addFrameSystem(service);
+  }
+  ~AdOverlayTest() override {
+    app->removeFrameSystem(service);
+    app.reset();
+  }
+
+  Object* at(const std::string& path) { return app->activeScene()->findByPath(path); }
+  bool runUntil(const std::function<bool()>& done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > giveUp) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      app->runFrame();
+    }
+    return true;
+  }
+  void tap(Object& object) {
+    const engine::Vec2 centre = engine::InterfaceInput::screenCentreOf(object, app->screenSize());
+    app->queueTouch({90, engine::Touch::Phase::began, centre});
+    app->queueTouch({90, engine::Touch::Phase::ended, centre});
+    app->runFrame();
+  }
+  Object* hitAtScreenCentre() {
+    return app->interfaceInput().hitTest(*app->activeScene(), app->screenSize() * 0.5f, app->screenSize());
+  }
+  std::string textAt(const std::string& path) {
+    Object* object = at(path);
+    return object && object->find<engine::Text>() ? object->find<engine::Text>()->text() : "(none)";
+  }
+
+  AdService service;
+};
+
+TEST_F(AdOverlayTest, NothingIsDrawnWhileNothingIsUp) {
+  for (int i = 0; i < 3; ++i) app->runFrame();
+  EXPECT_EQ(at("/AdOverlay"), nullptr);
+}
+
+TEST_F(AdOverlayTest, AnInterstitialCoversTheGameTakesItsTouchesAndClosesWithItsControl) {
+  adtest::Loaded loaded;
+  service.loadInterstitial("unit", AdRequest(), loaded.interstitialDone());
+  ASSERT_TRUE(runUntil([&] { return loaded.calls > 0; }));
+  int closed = 0, clicked = 0;
+  loaded.interstitial->events().closed = [&] { ++closed; };
+  loaded.interstitial->events().clicked = [&] { ++clicked; };
+  loaded.interstitial->show();
+  app->runFrame();
+  Object* screen = at("/AdOverlay/Interstitial");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(at("/AdOverlay")->find<engine::Canvas>()->sortOrder(), AdOverlay::kSortOrder);
+  EXPECT_EQ(textAt("/AdOverlay/Interstitial/AdLabel"), "Ad");
+  EXPECT_EQ(textAt("/AdOverlay/Interstitial/Close/Label"), "X");
+  Object* hit = hitAtScreenCentre();
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->path(), "/AdOverlay/Interstitial/Creative");
+  tap(*hit);
+  EXPECT_EQ(clicked, 1);
+  tap(*at("/AdOverlay/Interstitial/Close"));
+  EXPECT_EQ(service.shownAd(), nullptr);
+  app->runFrame();
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(at("/AdOverlay"), nullptr);
+}
+
+TEST_F(AdOverlayTest, ARewardedAdCountsDownAndPaysWhenItRunsOut) {
+  adtest::Loaded loaded;
+  service.loadRewarded("unit", AdRequest(), loaded.rewardedDone());
+  ASSERT_TRUE(runUntil([&] { return loaded.calls > 0; }));
+  int rewards = 0;
+  loaded.rewarded->show([&](const AdReward&) { ++rewards; });
+  app->runFrame();
+  EXPECT_EQ(textAt("/AdOverlay/Rewarded/Countdown"), "Reward in 5");
+  for (int i = 0; i < 60 * 2; ++i) app->runFrame();
+  EXPECT_EQ(textAt("/AdOverlay/Rewarded/Countdown"), "Reward in 3");
+  for (int i = 0; i < 60 * 3; ++i) app->runFrame();
+  EXPECT_EQ(rewards, 1);
+  EXPECT_EQ(textAt("/AdOverlay/Rewarded/Countdown"), "Reward earned");
+  tap(*at("/AdOverlay/Rewarded/Close"));
+  app->runFrame();
+  EXPECT_EQ(at("/AdOverlay"), nullptr);
+  EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(AdOverlayTest, ABannerIsDrawnAtItsAnchorWhileVisibleAndTakesItsTaps) {
+  auto banner = service.createBanner("banner", kStandardBanner, BannerPosition::Bottom);
+  int clicked = 0;
+  banner->events().clicked = [&] { ++clicked; };
+  banner->load(AdRequest());
+  ASSERT_TRUE(runUntil([&] { return at("/AdOverlay/Banner") != nullptr; }));
+  Object& drawn = *at("/AdOverlay/Banner");
+  const engine::Vec2 centre = engine::InterfaceInput::screenCentreOf(drawn, app->screenSize());
+  EXPECT_NEAR(centre.x, 960, 1);
+  EXPECT_EQ(hitAtScreenCentre(), nullptr) << "a banner leaves the rest of the screen to the game";
+  tap(drawn);
+  app->runFrame();
+  EXPECT_EQ(clicked, 1);
+  banner->hide();
+  app->runFrame();
+  app->runFrame();
+  EXPECT_EQ(at("/AdOverlay"), nullptr);
+  banner->show();
+  app->runFrame();
+  EXPECT_NE(at("/AdOverlay/Banner"), nullptr);
+  banner.reset();
+  app->runFrame();
+  app->runFrame();
+  EXPECT_EQ(at("/AdOverlay"), nullptr);
+}
+
+TEST_F(AdOverlayTest, AShownAdIsDrawnAgainInTheNextScene) {
+  auto banner = service.createBanner("banner", kStandardBanner, BannerPosition::Top);
+  banner->load(AdRequest());
+  ASSERT_TRUE(runUntil([&] { return at("/AdOverlay/Banner") != nullptr; }));
+  app->loadScene(1);
+  app->runFrame();
+  EXPECT_NE(at("/AdOverlay/Banner"), nullptr);
+}
+
+}  // namespace
