@@ -28,6 +28,7 @@ struct ServerAddresses {
   std::string webServer = "http://127.0.0.1:8080";  // the notification server
   std::string brokerHost = "127.0.0.1";             // the push broker
   int brokerPort = 1883;
+  std::string adServer;  // the ad server; empty: the built-in test ad network
 };
 
 struct ApplicationSettings {
