@@ -196,4 +196,94 @@ void main() {
 }
 )";
 
+// A triangle over the whole screen from three vertices with no attributes,
+// at the far plane (depth 1), with its clip-space corner in vCorner.
+const char* const screenVertex = R"(
+out vec2 vCorner;
+void main() {
+  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vCorner = corner;
+  gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+// The sky, drawn over the pixels that nothing else has (the depth test at
+// the far plane): the view ray, linear across the screen, is interpolated
+// and only normalised per pixel; the colour runs from the horizon's to the
+// zenith's with the ray's height, and the sun adds a disc with a soft rim
+// and a glow around it.
+const char* const skyVertex = R"(
+uniform vec3 uForward;  // the view's direction through the screen centre
+uniform vec3 uRight;    // towards the right edge, as long as the half width at unit distance
+uniform vec3 uUp;       // towards the top edge, likewise
+out vec3 vRay;
+void main() {
+  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vRay = uForward + corner.x * uRight + corner.y * uUp;
+  gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const skyFragment = R"(
+in vec3 vRay;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;  // black while the sun is down
+out vec4 fragColor;
+void main() {
+  vec3 ray = normalize(vRay);
+  float height = clamp(ray.y, 0.0, 1.0);
+  vec3 sky = mix(uHorizon, uZenith, sqrt(height));
+  float toSun = max(dot(ray, uToSun), 0.0);
+  float disc = smoothstep(0.99955, 0.99975, toSun);
+  float glow = toSun * toSun;
+  glow *= glow;
+  glow *= glow;
+  glow *= glow;
+  glow *= glow;  // the 32nd power: a halo some twenty degrees wide
+  fragColor = vec4(sky + uSunColor * (disc + 0.25 * glow), 1.0);
+}
+)";
+
+// The finished scene onto the output, through its texture: as it is, or
+// (SMOOTH 1) with its edges smoothed. Four bilinear look-ups at the pixel's
+// corners give the luma of the four 2x2 blocks around it; their differences
+// point along the edge, and the pixel becomes the mean of two look-ups along
+// that line (a third pair further out is used when it stays within the
+// local luma range). Flat areas come out as they were. The look-ups are in
+// source texels, so a reduced scene is smoothed and scaled up in one pass.
+const char* const smoothFragment = R"(
+in vec2 vCorner;
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // one source texel in texture coordinates
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec2 uv = vCorner * 0.5 + 0.5;
+#if SMOOTH
+  float nw = luma(texture(uScene, uv + vec2(-0.5, 0.5) * uTexel).rgb);
+  float ne = luma(texture(uScene, uv + vec2(0.5, 0.5) * uTexel).rgb);
+  float sw = luma(texture(uScene, uv + vec2(-0.5, -0.5) * uTexel).rgb);
+  float se = luma(texture(uScene, uv + vec2(0.5, -0.5) * uTexel).rgb);
+  float low = min(min(nw, ne), min(sw, se));
+  float high = max(max(nw, ne), max(sw, se));
+  vec2 along = vec2((sw + se) - (nw + ne), (ne + se) - (nw + sw));  // along the edge: square to the slope
+  float damp = max((nw + ne + sw + se) * 0.03125, 0.0078125);
+  along *= 1.0 / (min(abs(along.x), abs(along.y)) + damp);
+  along = clamp(along, -4.0, 4.0) * uTexel;
+  vec3 near = 0.5 * (texture(uScene, uv - along * 0.1667).rgb + texture(uScene, uv + along * 0.1667).rgb);
+#if SMOOTH > 1
+  vec3 far = 0.5 * near + 0.25 * (texture(uScene, uv - along * 0.5).rgb + texture(uScene, uv + along * 0.5).rgb);
+  float farLuma = luma(far);
+  fragColor = vec4(farLuma < low || farLuma > high ? near : far, 1.0);
+#else
+  fragColor = vec4(near, 1.0);
+#endif
+#else
+  fragColor = vec4(texture(uScene, uv).rgb, 1.0);
+#endif
+}
+)";
+
 }  // namespace engine::shaders
