@@ -6,8 +6,7 @@
 namespace engine {
 
 EdgeSmoothing::EdgeSmoothing(ShaderDialect dialect) {
-  program_ = buildProgram(dialect, shaders::screenVertex, shaders::smoothFragment, "edge smoothing",
-                          "#define SMOOTH 2\n");
+  program_ = buildProgram(dialect, shaders::screenVertex, shaders::smoothFragment, "edge smoothing");
   scene_ = glGetUniformLocation(program_, "uScene");
   texel_ = glGetUniformLocation(program_, "uTexel");
   glGenVertexArrays(1, &vao_);  // no attributes: the corners come from the vertex index

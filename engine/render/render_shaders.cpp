@@ -246,13 +246,15 @@ void main() {
 }
 )";
 
-// The finished scene onto the output, through its texture: as it is, or
-// (SMOOTH 1) with its edges smoothed. Four bilinear look-ups at the pixel's
-// corners give the luma of the four 2x2 blocks around it; their differences
-// point along the edge, and the pixel becomes the mean of two look-ups along
-// that line (a third pair further out is used when it stays within the
-// local luma range). Flat areas come out as they were. The look-ups are in
-// source texels, so a reduced scene is smoothed and scaled up in one pass.
+// The finished scene onto the output with its edges smoothed, in few
+// look-ups (each costs a software rasteriser about a millisecond over a
+// 1280x720 frame). The luma of the four source texels beside the pixel
+// gives the slope of the picture; square to it runs the edge, and the
+// pixel becomes the mean of two filtered look-ups a fraction of a texel
+// either way along it, stretched along edges that are nearly level or
+// upright (whose steps are long). Flat areas have no slope and come out as
+// they were. The look-ups are in source texels, so a reduced scene is
+// smoothed and scaled up in one pass.
 const char* const smoothFragment = R"(
 in vec2 vCorner;
 uniform sampler2D uScene;
@@ -261,28 +263,21 @@ out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
   vec2 uv = vCorner * 0.5 + 0.5;
-#if SMOOTH
-  float nw = luma(texture(uScene, uv + vec2(-0.5, 0.5) * uTexel).rgb);
-  float ne = luma(texture(uScene, uv + vec2(0.5, 0.5) * uTexel).rgb);
-  float sw = luma(texture(uScene, uv + vec2(-0.5, -0.5) * uTexel).rgb);
-  float se = luma(texture(uScene, uv + vec2(0.5, -0.5) * uTexel).rgb);
-  float low = min(min(nw, ne), min(sw, se));
-  float high = max(max(nw, ne), max(sw, se));
-  vec2 along = vec2((sw + se) - (nw + ne), (ne + se) - (nw + sw));  // along the edge: square to the slope
-  float damp = max((nw + ne + sw + se) * 0.03125, 0.0078125);
+  ivec2 at = ivec2(uv / uTexel);
+  ivec2 last = textureSize(uScene, 0) - 1;  // neighbours past the edge repeat the edge
+  ivec2 up = ivec2(at.x, min(at.y + 1, last.y)), down = ivec2(at.x, max(at.y - 1, 0));
+  ivec2 right = ivec2(min(at.x + 1, last.x), at.y), left = ivec2(max(at.x - 1, 0), at.y);
+  float n = luma(texelFetch(uScene, up, 0).rgb);
+  float s = luma(texelFetch(uScene, down, 0).rgb);
+  float e = luma(texelFetch(uScene, right, 0).rgb);
+  float w = luma(texelFetch(uScene, left, 0).rgb);
+  vec2 along = vec2(n - s, w - e);  // square to the slope
+  float damp = max((n + s + e + w) * 0.03125, 0.0078125);
   along *= 1.0 / (min(abs(along.x), abs(along.y)) + damp);
-  along = clamp(along, -4.0, 4.0) * uTexel;
-  vec3 near = 0.5 * (texture(uScene, uv - along * 0.1667).rgb + texture(uScene, uv + along * 0.1667).rgb);
-#if SMOOTH > 1
-  vec3 far = 0.5 * near + 0.25 * (texture(uScene, uv - along * 0.5).rgb + texture(uScene, uv + along * 0.5).rgb);
-  float farLuma = luma(far);
-  fragColor = vec4(farLuma < low || farLuma > high ? near : far, 1.0);
-#else
-  fragColor = vec4(near, 1.0);
-#endif
-#else
-  fragColor = vec4(texture(uScene, uv).rgb, 1.0);
-#endif
+  along = clamp(along, -3.0, 3.0) * uTexel;
+  vec3 a = texture(uScene, uv + along * 0.333).rgb;
+  vec3 b = texture(uScene, uv - along * 0.333).rgb;
+  fragColor = vec4(0.5 * (a + b), 1.0);
 }
 )";
 

@@ -23,8 +23,7 @@ extern const char* const depthFragment;
 extern const char* const interfaceVertex;
 extern const char* const interfaceFragment;
 // Full-screen passes: the sky (skyVertex, skyFragment) and the scene's
-// texture onto the output (screenVertex, smoothFragment with SMOOTH 0 as it
-// is, 1 or 2 with its edges smoothed by two or four more look-ups).
+// texture smoothed onto the output (screenVertex, smoothFragment).
 extern const char* const screenVertex;
 extern const char* const skyVertex;
 extern const char* const skyFragment;
