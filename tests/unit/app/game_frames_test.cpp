@@ -144,11 +144,18 @@ TEST_F(GameFramesTest, GameplayShowsTheScenesSkyAboveAndGroundBelow) {
   const Picture frame = drawAndRead("gameplay");
   const auto* environment = scene().findFirst<engine::Environment>();
   ASSERT_NE(environment, nullptr);
-  const Vec3 sky = bytes(environment->skyColor);
-  EXPECT_TRUE(colourNear(bytes(environment->sky()), sky, 2)) << "at noon the sky is the scene's own";
+  const Vec3 zenith = bytes(environment->skyColor), horizon = bytes(environment->horizonColor);
+  EXPECT_TRUE(colourNear(bytes(environment->skyZenith()), zenith, 2)) << "at noon the sky is the scene's own";
 
+  // The top of the view, some twenty degrees up, is between the horizon's
+  // colour and the zenith's.
   const ScreenBox top{{kWidth / 2 - 80, 0}, {160, 12}};
-  EXPECT_TRUE(colourNear(frame.mean(top), sky, 3)) << "the top centre is the sky";
+  const Vec3 sky = frame.mean(top);
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_GE(sky[c], std::min(zenith[c], horizon[c]) - 3) << "channel " << c;
+    EXPECT_LE(sky[c], std::max(zenith[c], horizon[c]) + 3) << "channel " << c;
+  }
+  EXPECT_GT(channelDistance(sky, horizon), 4) << "the top of the view is not the horizon's flat colour";
 
   const ScreenBox bottom{{kWidth / 2 - 40, kHeight - 40}, {80, 32}};
   const Vec3 ground = frame.mean(bottom);
