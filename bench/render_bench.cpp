@@ -276,12 +276,13 @@ void BM_Frame1280x720SkyAndSmoothingAB(benchmark::State& state) {
   enum Side { allOn, noSky, noSmoothing, neither, sides };
   const std::array<const char*, sides> names{"all_on", "no_sky", "no_smoothing", "neither"};
   struct Scale {
+    Scale(float f, const char* n) : factor(f), name(n) {}
     float factor;
     const char* name;
     std::array<std::vector<double>, sides> fps{};
     std::vector<double> skyMs, smoothingMs;
   };
-  std::array<Scale, 2> scales{Scale{1.0f, "full"}, Scale{0.5f, "half"}};
+  std::array<Scale, 2> scales{Scale(1.0f, "full"), Scale(0.5f, "half")};
   int round = 0;
   for (auto _ : state) {
     for (Scale& scale : scales) {

@@ -291,9 +291,15 @@ TEST_F(GameFramesTest, AHeldMenuButtonIsDrawnDarker) {
   };
 
   const Picture released = drawAndRead("menu");
-  EXPECT_TRUE(
-      colourNear(released.at(4, 4), bytes(objectAt("/Canvas/Background").find<engine::Image>()->color()), 2))
-      << "the menu's background covers the screen";
+  // The background covers the screen with the picture of the game, dimmed
+  // by the image's colour: no brighter than it, with sky above and ground below.
+  const engine::Image& background = *objectAt("/Canvas/Background").find<engine::Image>();
+  EXPECT_FALSE(background.texture().empty());
+  const Vec3 dim = bytes(background.color());
+  for (const Vec3 corner : {released.at(4, 4), released.at(kWidth - 5, kHeight - 5)})
+    for (int c = 0; c < 3; ++c) EXPECT_LE(corner[c], dim[c] + 2) << "channel " << c;
+  EXPECT_GT(channelDistance(released.at(4, 4), released.at(4, kHeight - 5)), 20)
+      << "the picture's sky at the top, its ground at the bottom";
   int lightPixels = 0;
   released.each(besideLabel(held), [&](int, int, Vec3 c) { lightPixels += light(c); });
   EXPECT_EQ(lightPixels, 0) << "the sampled strip is clear of the label";
