@@ -254,7 +254,7 @@ void BM_Frame1280x720ScalesAndFloor(benchmark::State& state) {
   reportPass(state, "main", lastFull.mainPass);
   reportPass(state, "ui", lastFull.interfacePass);
   reportPass(state, "sky", lastFull.skyPass);
-  reportPass(state, "smoothing", lastFull.screenPass);
+  reportPass(state, "smoothing", lastFull.smoothingPass);
   const char* threads = getenv("LP_NUM_THREADS");
   state.counters["lp_threads"] = threads ? std::atof(threads) : 0;
 }

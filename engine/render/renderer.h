@@ -68,7 +68,7 @@ struct RenderStats {
   PassCounts interfacePass;  // the interface over it
   PassCounts particlePass;   // the particle systems, one draw each
   PassCounts skyPass;        // the sky over the pixels the scene left empty
-  PassCounts screenPass;     // the scene's texture smoothed onto the output
+  PassCounts smoothingPass;  // the scene's texture smoothed onto the output
   int particles = 0;         // particles drawn
 };
 

@@ -136,7 +136,7 @@ TEST_F(EdgeSmoothingTest, SlantedEdgesGetInBetweenPixelsOnlyWithSmoothing) {
     renderer.setSmoothEdges(true);
     draw(renderer);
     EXPECT_GT(inBetweenPixels(), 100) << "the square's edges, about 400 pixels long in all";
-    EXPECT_EQ(renderer.stats().screenPass.draws, 1);
+    EXPECT_EQ(renderer.stats().smoothingPass.draws, 1);
     EXPECT_PIXEL_NEAR(pixelAt(kWidth / 2, kHeight / 2), expected({0, 0, 0}), 1);
     EXPECT_PIXEL_NEAR(pixelAt(4, 4), expected({1, 1, 1}), 1);
   }
