@@ -5,7 +5,8 @@
 // and every case draws it. The first case draws full scale, half scale, the
 // full scale with a moving view and the floor pass (bench/floor_pass.h) in
 // alternating rounds, so the ratios between them come from one process; the
-// next measures the frame with and without a minimap in the HUD, the last
+// next measures what the sky and the edge smoothing cost, the next the
+// frame with and without a minimap in the HUD, the last
 // without particles, with the scene's rain and with 1000 particles in view.
 // Cases are repeated (the particle case three times, the others five); the
 // medians and the lowest and highest of the repetitions are the figures to
@@ -178,7 +179,8 @@ void reportPass(benchmark::State& state, const char* name, const engine::PassCou
   state.counters[prefix + "_programs"] = pass.programSwitches;
 }
 
-// The gameplay frame at noon at full and at half render scale, the full
+// The gameplay frame at noon, with the sky and the edge smoothing on as the
+// game draws it, at full and at half render scale, the full
 // scale with the view moving (the camera steps 0.3 m along a small circle
 // every frame, so the sun's shadow box moves as it does while driving), the
 // floor pass and the full scale at midnight (the yard's lamps lit), in
@@ -251,11 +253,67 @@ void BM_Frame1280x720ScalesAndFloor(benchmark::State& state) {
   reportPass(state, "pictures", lastFull.picturePass);
   reportPass(state, "main", lastFull.mainPass);
   reportPass(state, "ui", lastFull.interfacePass);
+  reportPass(state, "sky", lastFull.skyPass);
+  reportPass(state, "smoothing", lastFull.smoothingPass);
   const char* threads = getenv("LP_NUM_THREADS");
   state.counters["lp_threads"] = threads ? std::atof(threads) : 0;
 }
 BENCHMARK(BM_Frame1280x720ScalesAndFloor)->Apply([](benchmark::internal::Benchmark* b) {
   repeatedRounds(b, 8, 5);
+});
+
+// What the sky and the edge smoothing cost at 1280x720, full scale and
+// half scale: four sides drawn in turn in rounds of 30 frames (everything
+// on, the sky off, the smoothing off, both off), the order turning by one
+// every round. Counters: each side's median frames a second at each scale,
+// and the medians of the rounds' costs of the sky and of the smoothing in
+// milliseconds a frame (the side without it against everything on).
+void BM_Frame1280x720SkyAndSmoothingAB(benchmark::State& state) {
+  RenderedGame& game = sharedGame();
+  if (skipWithoutGame(state, game)) return;
+  engine::Scene& scene = game.scene();
+  constexpr int kRoundFrames = 30;
+  enum Side { allOn, noSky, noSmoothing, neither, sides };
+  const std::array<const char*, sides> names{"all_on", "no_sky", "no_smoothing", "neither"};
+  struct Scale {
+    Scale(float f, const char* n) : factor(f), name(n) {}
+    float factor;
+    const char* name;
+    std::array<std::vector<double>, sides> fps{};
+    std::vector<double> skyMs, smoothingMs;
+  };
+  std::array<Scale, 2> scales{Scale(1.0f, "full"), Scale(0.5f, "half")};
+  int round = 0;
+  for (auto _ : state) {
+    for (Scale& scale : scales) {
+      game.renderer->setRenderScale(scale.factor);
+      std::array<double, sides> now{};
+      for (int turn = 0; turn < sides; ++turn) {
+        const int side = (turn + round) % sides;
+        game.renderer->setDrawSky(side == allOn || side == noSmoothing);
+        game.renderer->setSmoothEdges(side == allOn || side == noSky);
+        now[side] = framesPerSecond(game, kRoundFrames, [&](int) { game.renderer->render(scene); });
+      }
+      for (int side = 0; side < sides; ++side) scale.fps[static_cast<std::size_t>(side)].push_back(now[side]);
+      scale.skyMs.push_back(1000 / now[allOn] - 1000 / now[noSky]);
+      scale.smoothingMs.push_back(1000 / now[allOn] - 1000 / now[noSmoothing]);
+    }
+    ++round;
+  }
+  game.renderer->setRenderScale(1);
+  game.renderer->setDrawSky(true);
+  game.renderer->setSmoothEdges(true);
+  for (const Scale& scale : scales) {
+    const std::string prefix(scale.name);
+    for (int side = 0; side < sides; ++side)
+      state.counters[prefix + "_" + names[static_cast<std::size_t>(side)] + "_fps"] =
+          median(scale.fps[static_cast<std::size_t>(side)]);
+    state.counters[prefix + "_sky_ms"] = median(scale.skyMs);
+    state.counters[prefix + "_smoothing_ms"] = median(scale.smoothingMs);
+  }
+}
+BENCHMARK(BM_Frame1280x720SkyAndSmoothingAB)->Apply([](benchmark::internal::Benchmark* b) {
+  repeatedRounds(b, 6, 5);
 });
 
 // The minimap a player would see in the top-right corner of the HUD, 312

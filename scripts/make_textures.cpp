@@ -91,11 +91,41 @@ Rgb grass(float u, float v) {
   return mix(scale(base, 0.85f + 0.3f * blades), {0.50f, 0.44f, 0.28f}, std::max(0.0f, patches - 0.72f) * 2);
 }
 
-// Packed dirt of the work sites: brown with tyre-worn streaks and stones.
+// A scatter of small pebbles that tiles: in a quarter of the cells of a
+// grid `cells` across, a round stone of a few texels with a soft rim. Gives
+// how much of a pebble covers u, v (0..1) and its shade (0..1).
+struct Pebble {
+  float cover = 0, shade = 0;
+};
+Pebble pebbles(float u, float v, int cells, int seed) {
+  const float x = u * static_cast<float>(cells), y = v * static_cast<float>(cells);
+  const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
+  Pebble best;
+  for (int j = -1; j <= 1; ++j) {
+    for (int i = -1; i <= 1; ++i) {
+      const int gx = ((cx + i) % cells + cells) % cells, gy = ((cy + j) % cells + cells) % cells;
+      if (hash(gx, gy, seed) > 0.25f) continue;
+      const float px = static_cast<float>(cx + i) + 0.2f + 0.6f * hash(gx, gy, seed + 1);
+      const float py = static_cast<float>(cy + j) + 0.2f + 0.6f * hash(gx, gy, seed + 2);
+      const float radius = 0.16f + 0.16f * hash(gx, gy, seed + 3);
+      const float d = std::hypot(x - px, y - py) / radius;
+      const float cover = std::clamp((1.0f - d) * 2.5f, 0.0f, 1.0f);
+      if (cover > best.cover) best = {cover, hash(gx, gy, seed + 4)};
+    }
+  }
+  return best;
+}
+
+// Packed dirt of the work sites: brown with worn patches and scattered
+// pebbles, each several texels across with a soft rim, so that up close
+// they read as stones rather than single bright texels.
 Rgb dirt(float u, float v) {
   const float n = fractal(u, v, 6, 5, 21);
-  const float stones = hash(static_cast<int>(u * 96), static_cast<int>(v * 96), 22) > 0.93f ? 0.25f : 0.0f;
-  return scale(mix({0.42f, 0.32f, 0.22f}, {0.58f, 0.47f, 0.33f}, n), 0.9f + stones);
+  const float grain = fractal(u, v, 64, 1, 23);
+  const Rgb soil = scale(mix({0.42f, 0.32f, 0.22f}, {0.58f, 0.47f, 0.33f}, n), 0.93f + 0.1f * grain);
+  const Pebble pebble = pebbles(u, v, 16, 22);
+  const Rgb stone = mix({0.44f, 0.38f, 0.31f}, {0.58f, 0.52f, 0.44f}, pebble.shade);
+  return mix(soil, stone, pebble.cover * 0.8f);
 }
 
 // Gravel: grey grains of a few sizes.

@@ -196,4 +196,89 @@ void main() {
 }
 )";
 
+// A triangle over the whole screen from three vertices with no attributes,
+// at the far plane (depth 1), with its clip-space corner in vCorner.
+const char* const screenVertex = R"(
+out vec2 vCorner;
+void main() {
+  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vCorner = corner;
+  gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+// The sky, drawn over the pixels that nothing else has (the depth test at
+// the far plane): the view ray, linear across the screen, is interpolated
+// and only normalised per pixel; the colour runs from the horizon's to the
+// zenith's with the ray's height, and the sun adds a disc with a soft rim
+// and a glow around it.
+const char* const skyVertex = R"(
+uniform vec3 uForward;  // the view's direction through the screen centre
+uniform vec3 uRight;    // towards the right edge, as long as the half width at unit distance
+uniform vec3 uUp;       // towards the top edge, likewise
+out vec3 vRay;
+void main() {
+  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vRay = uForward + corner.x * uRight + corner.y * uUp;
+  gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const skyFragment = R"(
+in vec3 vRay;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;  // black while the sun is down
+out vec4 fragColor;
+void main() {
+  vec3 ray = normalize(vRay);
+  float height = clamp(ray.y, 0.0, 1.0);
+  vec3 sky = mix(uHorizon, uZenith, sqrt(height));
+  float toSun = max(dot(ray, uToSun), 0.0);
+  float disc = smoothstep(0.99955, 0.99975, toSun);
+  float glow = toSun * toSun;
+  glow *= glow;
+  glow *= glow;
+  glow *= glow;
+  glow *= glow;  // the 32nd power: a halo some twenty degrees wide
+  fragColor = vec4(sky + uSunColor * (disc + 0.25 * glow), 1.0);
+}
+)";
+
+// The finished scene onto the output with its edges smoothed, in few
+// look-ups (each costs a software rasteriser about a millisecond over a
+// 1280x720 frame). The luma of the four source texels beside the pixel
+// gives the slope of the picture; square to it runs the edge, and the
+// pixel becomes the mean of two filtered look-ups a fraction of a texel
+// either way along it, stretched along edges that are nearly level or
+// upright (whose steps are long). Flat areas have no slope and come out as
+// they were. The look-ups are in source texels, so a reduced scene is
+// smoothed and scaled up in one pass.
+const char* const smoothFragment = R"(
+in vec2 vCorner;
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // one source texel in texture coordinates
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec2 uv = vCorner * 0.5 + 0.5;
+  ivec2 at = ivec2(uv / uTexel);
+  ivec2 last = textureSize(uScene, 0) - 1;  // neighbours past the edge repeat the edge
+  ivec2 up = ivec2(at.x, min(at.y + 1, last.y)), down = ivec2(at.x, max(at.y - 1, 0));
+  ivec2 right = ivec2(min(at.x + 1, last.x), at.y), left = ivec2(max(at.x - 1, 0), at.y);
+  float n = luma(texelFetch(uScene, up, 0).rgb);
+  float s = luma(texelFetch(uScene, down, 0).rgb);
+  float e = luma(texelFetch(uScene, right, 0).rgb);
+  float w = luma(texelFetch(uScene, left, 0).rgb);
+  vec2 along = vec2(n - s, w - e);  // square to the slope
+  float damp = max((n + s + e + w) * 0.03125, 0.0078125);
+  along *= 1.0 / (min(abs(along.x), abs(along.y)) + damp);
+  along = clamp(along, -3.0, 3.0) * uTexel;
+  vec3 a = texture(uScene, uv + along * 0.333).rgb;
+  vec3 b = texture(uScene, uv - along * 0.333).rgb;
+  fragColor = vec4(0.5 * (a + b), 1.0);
+}
+)";
+
 }  // namespace engine::shaders

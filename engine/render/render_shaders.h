@@ -22,6 +22,12 @@ extern const char* const depthVertex;
 extern const char* const depthFragment;
 extern const char* const interfaceVertex;
 extern const char* const interfaceFragment;
+// Full-screen passes: the sky (skyVertex, skyFragment) and the scene's
+// texture smoothed onto the output (screenVertex, smoothFragment).
+extern const char* const screenVertex;
+extern const char* const skyVertex;
+extern const char* const skyFragment;
+extern const char* const smoothFragment;
 
 inline constexpr int maxLocalLights = 4;
 

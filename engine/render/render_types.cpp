@@ -89,15 +89,18 @@ const MaterialInstance& MeshRenderer::ownMaterial() const {
   return *own_;
 }
 
-Color Environment::sky() const {
-  if (!skyFollowsFog) return skyColor;
+Color Environment::followingFog(Color sky) const {
+  if (!skyFollowsFog) return sky;
   // A reference channel near black follows nothing rather than dividing by it.
-  const auto follow = [](float sky, float fog, float reference) {
-    return reference > 0.001f ? std::clamp(sky * fog / reference, 0.0f, 1.0f) : sky;
+  const auto follow = [](float channel, float fog, float reference) {
+    return reference > 0.001f ? std::clamp(channel * fog / reference, 0.0f, 1.0f) : channel;
   };
-  return {follow(skyColor.r, fogColor.r, skyFogColor.r), follow(skyColor.g, fogColor.g, skyFogColor.g),
-          follow(skyColor.b, fogColor.b, skyFogColor.b), 1};
+  return {follow(sky.r, fogColor.r, skyFogColor.r), follow(sky.g, fogColor.g, skyFogColor.g),
+          follow(sky.b, fogColor.b, skyFogColor.b), 1};
 }
+
+Color Environment::skyZenith() const { return followingFog(skyColor); }
+Color Environment::skyHorizon() const { return followingFog(horizonColor); }
 
 void registerRenderTypes(Registry& registry) {
   registerMaterialType(registry);
@@ -123,6 +126,7 @@ void registerRenderTypes(Registry& registry) {
       .field("fogColor", &Environment::fogColor)
       .field("fogDensity", &Environment::fogDensity)
       .field("skyColor", &Environment::skyColor)
+      .field("horizonColor", &Environment::horizonColor)
       .field("skyFollowsFog", &Environment::skyFollowsFog)
       .field("skyFogColor", &Environment::skyFogColor);
   registerTopDownViewType(registry);

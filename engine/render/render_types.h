@@ -101,15 +101,22 @@ class Environment : public Component {
   Color ambient{0.35f, 0.38f, 0.42f, 1};
   Color fogColor{0.68f, 0.76f, 0.84f, 1};
   float fogDensity = 0.004f;  // per metre, exponential squared
-  Color skyColor{0.55f, 0.7f, 0.88f, 1};
-  // With skyFollowsFog the sky is skyColor scaled channel by channel by how
-  // fogColor stands to skyFogColor: the sky is skyColor while the fog has
-  // that colour, and darkens and tints with the fog as the hours turn.
+  // The sky overhead and at the horizon; it runs from one to the other
+  // with the height of the view ray, and the sun shows in it as a disc.
+  Color skyColor{0.36f, 0.56f, 0.86f, 1};
+  Color horizonColor{0.68f, 0.76f, 0.84f, 1};
+  // With skyFollowsFog both sky colours are scaled channel by channel by how
+  // fogColor stands to skyFogColor: the sky has its own colours while the
+  // fog has that colour, and darkens and tints with the fog as the hours turn.
   bool skyFollowsFog = false;
   Color skyFogColor{0.68f, 0.76f, 0.84f, 1};
 
-  // The colour the sky is cleared to this frame.
-  Color sky() const;
+  // This frame's sky overhead and at the horizon.
+  Color skyZenith() const;
+  Color skyHorizon() const;
+
+ private:
+  Color followingFog(Color sky) const;
 };
 
 // Registers Camera, MeshRenderer, Light, Environment and TopDownView with

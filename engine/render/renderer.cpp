@@ -16,6 +16,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/render/edge_smoothing.h"
 #include "engine/render/font.h"
 #include "engine/render/frame_batches.h"
 #include "engine/render/frame_scene.h"
@@ -25,6 +26,7 @@
 #include "engine/render/render_shaders.h"
 #include "engine/render/render_types.h"
 #include "engine/render/shadow_casters.h"
+#include "engine/render/sky_pass.h"
 #include "engine/render/texture_cache.h"
 #include "engine/render/top_down_view.h"
 #include "engine/render/ui_draw_list.h"
@@ -144,7 +146,11 @@ struct Renderer::Impl {
   ShadowCasters casters;           // this frame's, kept for its storage
   std::vector<const DrawItem*> casterItems;
   int shadowMapTexels = 0;
-  RenderTarget sceneTarget;  // the reduced-size frame of a render scale below 1
+  // The scene before it goes to the output: drawn here when it is smoothed
+  // or reduced (a render scale below 1).
+  TextureTarget sceneTarget;
+  SkyPass sky{settings.dialect};
+  EdgeSmoothing smoothing{settings.dialect};
   // Where the finished frame goes: the window (0) or an image's framebuffer.
   GLuint outputFbo = 0;
 
@@ -760,19 +766,22 @@ struct Renderer::Impl {
 
     // The scene.
     const bool scaled = settings.renderScale < 0.999f;
+    const bool throughTexture = scaled || settings.smoothEdges;
     int width = outWidth, height = outHeight;
     if (scaled) {
       width = std::max(1, static_cast<int>(std::lround(static_cast<float>(outWidth) * settings.renderScale)));
       height =
           std::max(1, static_cast<int>(std::lround(static_cast<float>(outHeight) * settings.renderScale)));
-      if (!sceneTarget.ensure(width, height)) throw RenderError("the scaled scene framebuffer is incomplete");
+    }
+    if (throughTexture) {
+      if (!sceneTarget.ensure(width, height)) throw RenderError("the scene's framebuffer is incomplete");
       glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
     } else {
       glBindFramebuffer(GL_FRAMEBUFFER, outputFbo);
     }
     glViewport(0, 0, width, height);
-    const Color sky = env.sky();
-    glClearColor(sky.r, sky.g, sky.b, 1);
+    const Color horizon = env.skyHorizon();
+    glClearColor(horizon.r, horizon.g, horizon.b, 1);
     glClearDepthf(1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -812,21 +821,48 @@ struct Renderer::Impl {
       alone.push_back(&item);
     }
     stats.vertices = drawView(stats.mainPass, pass, batches, batchBuffers, alone);
+    if (settings.drawSky)
+      sky.draw(skyView(env, view, fov, static_cast<float>(outWidth) / static_cast<float>(outHeight), toSun,
+                       sunColor),
+               stats.skyPass);
     drawParticles(view, lighting);
 
-    if (scaled) {
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.fbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo);
-      // A whole-number reduction (a half, a quarter) is scaled up by repeating
-      // pixels, which is exact and cheaper; other scales are filtered.
-      const bool whole =
-          outWidth % width == 0 && outHeight % height == 0 && outWidth / width == outHeight / height;
-      glBlitFramebuffer(0, 0, width, height, 0, 0, outWidth, outHeight, GL_COLOR_BUFFER_BIT,
-                        whole ? GL_NEAREST : GL_LINEAR);
+    if (throughTexture) {
       glBindFramebuffer(GL_FRAMEBUFFER, outputFbo);
+      if (settings.smoothEdges) {
+        glViewport(0, 0, outWidth, outHeight);
+        smoothing.draw(sceneTarget.texture, width, height, stats.smoothingPass);
+      } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.fbo);
+        // A whole-number reduction (a half, a quarter) is scaled up by repeating
+        // pixels, which is exact and cheaper; other scales are filtered.
+        const bool whole =
+            outWidth % width == 0 && outHeight % height == 0 && outWidth / width == outHeight / height;
+        glBlitFramebuffer(0, 0, width, height, 0, 0, outWidth, outHeight, GL_COLOR_BUFFER_BIT,
+                          whole ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, outputFbo);
+      }
     }
 
     drawInterface(scene, Vec2(outWidth, outHeight));
+  }
+
+  // The sky seen through a view: the view's axes in the world, its colours
+  // this frame, and the sun's disc while the sun is up (fading out as it
+  // sinks below the horizon).
+  static SkyView skyView(const Environment& env, const glm::mat4& view, float fov, float aspect, Vec3 toSun,
+                         Vec3 sunColor) {
+    const glm::mat4 toWorld = glm::inverse(view);
+    const float tanHalf = std::tan(glm::radians(fov) * 0.5f);
+    SkyView sky;
+    sky.forward = glm::normalize(Vec3(toWorld[2]));
+    sky.right = glm::normalize(Vec3(toWorld[0])) * (tanHalf * aspect);
+    sky.up = glm::normalize(Vec3(toWorld[1])) * tanHalf;
+    sky.horizon = rgb(env.skyHorizon());
+    sky.zenith = rgb(env.skyZenith());
+    sky.toSun = toSun;
+    sky.sunColor = sunColor * std::clamp((toSun.y + 0.02f) / 0.05f, 0.0f, 1.0f);
+    return sky;
   }
 
   // The particle systems over the opaque scene, lit by the ambient light and
@@ -930,6 +966,8 @@ bool Renderer::renderToImage(Scene& scene, int width, int height, std::vector<st
 void Renderer::setOutputSize(Vec2 pixels) { impl_->outputSize = pixels; }
 void Renderer::setRenderScale(float scale) { impl_->settings.renderScale = std::clamp(scale, 0.25f, 1.0f); }
 float Renderer::renderScale() const { return impl_->settings.renderScale; }
+void Renderer::setDrawSky(bool on) { impl_->settings.drawSky = on; }
+void Renderer::setSmoothEdges(bool on) { impl_->settings.smoothEdges = on; }
 
 void Renderer::setFont(const Font* font) {
   impl_->font = font;

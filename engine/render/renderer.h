@@ -31,6 +31,14 @@ struct RendererSettings {
   int shadowMapSize = 512;
   // Metres of the view ahead of the camera that receive sun shadows.
   float shadowDistance = 40;
+  // The sky as a gradient from the horizon's colour up to the zenith's with
+  // the sun in it (else the horizon's colour, flat).
+  bool drawSky = true;
+  // The scene's edges smoothed on the way to the output: the scene is drawn
+  // into a texture and a full-screen pass smooths it into the output; at a
+  // render scale below 1 that pass is also the one that scales it up. The
+  // interface is drawn after it, sharp.
+  bool smoothEdges = true;
   // Where material textures are read from.
   std::filesystem::path contentDir{};
 };
@@ -59,6 +67,8 @@ struct RenderStats {
   PassCounts mainPass;       // the scene through the camera
   PassCounts interfacePass;  // the interface over it
   PassCounts particlePass;   // the particle systems, one draw each
+  PassCounts skyPass;        // the sky over the pixels the scene left empty
+  PassCounts smoothingPass;  // the scene's texture smoothed onto the output
   int particles = 0;         // particles drawn
 };
 
@@ -70,7 +80,8 @@ struct RenderError : std::runtime_error {
 // in their own materials (and, where an object's whole subtree has none,
 // its colliders and wheels as stand-ins) lit by the sun
 // (the first directional Light) with a shadow map, a few point and spot
-// lights, ambient light and fog over a sky-coloured clear; then the
+// lights, ambient light and fog; then the sky over the pixels nothing else
+// covered, the particles, the edge smoothing (see RendererSettings) and the
 // interface in one pass over it. Before the main view it draws the pictures
 // of the top-down views whose images are shown, each when it is due
 // (redrawNeeded), looking straight down without shadows or fog, into a small
@@ -99,6 +110,8 @@ class Renderer : public FrameSystem {
   // Clamped to 0.25..1.
   void setRenderScale(float scale);
   float renderScale() const;
+  void setDrawSky(bool on);
+  void setSmoothEdges(bool on);
   // The font of the interface texts (kept alive by the caller); nullptr: no texts.
   void setFont(const Font* font);
 

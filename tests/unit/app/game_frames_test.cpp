@@ -170,11 +170,18 @@ TEST_F(GameFramesTest, GameplayShowsTheScenesSkyAboveAndGroundBelow) {
   const Picture frame = drawAndRead("gameplay");
   const auto* environment = scene().findFirst<engine::Environment>();
   ASSERT_NE(environment, nullptr);
-  const Vec3 sky = bytes(environment->skyColor);
-  EXPECT_TRUE(colourNear(bytes(environment->sky()), sky, 2)) << "at noon the sky is the scene's own";
+  const Vec3 zenith = bytes(environment->skyColor), horizon = bytes(environment->horizonColor);
+  EXPECT_TRUE(colourNear(bytes(environment->skyZenith()), zenith, 2)) << "at noon the sky is the scene's own";
 
+  // The top of the view, some twenty degrees up, is between the horizon's
+  // colour and the zenith's.
   const ScreenBox top{{kWidth / 2 - 80, 0}, {160, 12}};
-  EXPECT_TRUE(colourNear(frame.mean(top), sky, 3)) << "the top centre is the sky";
+  const Vec3 sky = frame.mean(top);
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_GE(sky[c], std::min(zenith[c], horizon[c]) - 3) << "channel " << c;
+    EXPECT_LE(sky[c], std::max(zenith[c], horizon[c]) + 3) << "channel " << c;
+  }
+  EXPECT_GT(channelDistance(sky, horizon), 4) << "the top of the view is not the horizon's flat colour";
 
   const ScreenBox bottom{{kWidth / 2 - 40, kHeight - 40}, {80, 32}};
   const Vec3 ground = frame.mean(bottom);
@@ -311,9 +318,15 @@ TEST_F(GameFramesTest, AHeldMenuButtonIsDrawnDarker) {
   };
 
   const Picture released = drawAndRead("menu");
-  EXPECT_TRUE(
-      colourNear(released.at(4, 4), bytes(objectAt("/Canvas/Background").find<engine::Image>()->color()), 2))
-      << "the menu's background covers the screen";
+  // The background covers the screen with the picture of the game, dimmed
+  // by the image's colour: no brighter than it, with sky above and ground below.
+  const engine::Image& background = *objectAt("/Canvas/Background").find<engine::Image>();
+  EXPECT_FALSE(background.texture().empty());
+  const Vec3 dim = bytes(background.color());
+  for (const Vec3 corner : {released.at(4, 4), released.at(kWidth - 5, kHeight - 5)})
+    for (int c = 0; c < 3; ++c) EXPECT_LE(corner[c], dim[c] + 2) << "channel " << c;
+  EXPECT_GT(channelDistance(released.at(4, 4), released.at(4, kHeight - 5)), 20)
+      << "the picture's sky at the top, its ground at the bottom";
   int lightPixels = 0;
   released.each(besideLabel(held), [&](int, int, Vec3 c) { lightPixels += light(c); });
   EXPECT_EQ(lightPixels, 0) << "the sampled strip is clear of the label";

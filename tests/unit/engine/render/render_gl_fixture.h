@@ -69,14 +69,15 @@ class GlTestOn : public ::testing::Test {
     o.addComponent<Camera>();
     return o;
   }
-  // A sun shining straight down, and a sky colour with no ambient light or fog.
+  // A sun shining straight down, and a flat sky of one colour with no
+  // ambient light or fog.
   Environment& plainLighting(Color sky, Color ambient = {0, 0, 0, 1}, float sunIntensity = 1) {
     Object& sun = scene.createObject("Sun");
     sun.setEuler({90, 0, 0});
     sun.addComponent<Light>().intensity = sunIntensity;
     Object& o = scene.createObject("Environment");
     auto& env = o.addComponent<Environment>();
-    env.skyColor = sky;
+    env.skyColor = env.horizonColor = sky;
     env.ambient = ambient;
     env.fogDensity = 0;
     return env;

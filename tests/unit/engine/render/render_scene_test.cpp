@@ -114,20 +114,26 @@ TEST_F(RendererTest, NightIsADarkFrameWithLitLamps) {
   EXPECT_GT(lit[0], lit[2] + 40) << "in the lamp's warm colour";
 }
 
-TEST(EnvironmentSky, TheSkyFollowsTheFogOnlyWhenAskedTo) {
+TEST(EnvironmentSky, BothSkyColoursFollowTheFogOnlyWhenAskedTo) {
   Environment env;
   env.skyColor = {0.5f, 0.6f, 0.8f, 1};
+  env.horizonColor = {0.8f, 0.4f, 0.2f, 1};
   env.skyFogColor = {0.8f, 0.8f, 0.8f, 1};
   env.fogColor = {0.4f, 0.2f, 0.0f, 1};
-  EXPECT_EQ(env.sky(), env.skyColor);
+  EXPECT_EQ(env.skyZenith(), env.skyColor);
+  EXPECT_EQ(env.skyHorizon(), env.horizonColor);
   env.skyFollowsFog = true;
-  const Color halfRedQuarterGreenNoBlue = env.sky();
+  const Color halfRedQuarterGreenNoBlue = env.skyZenith();
   EXPECT_FLOAT_EQ(halfRedQuarterGreenNoBlue.r, 0.25f);
   EXPECT_FLOAT_EQ(halfRedQuarterGreenNoBlue.g, 0.15f);
   EXPECT_FLOAT_EQ(halfRedQuarterGreenNoBlue.b, 0.0f);
+  const Color horizon = env.skyHorizon();
+  EXPECT_FLOAT_EQ(horizon.r, 0.4f);
+  EXPECT_FLOAT_EQ(horizon.g, 0.1f);
+  EXPECT_FLOAT_EQ(horizon.b, 0.0f);
   env.fogColor = {1, 1, 1, 1};            // brighter than the reference: clamped to 1
   env.skyFogColor = {0.25f, 0.8f, 0, 1};  // a black reference channel keeps the sky's own
-  const Color bright = env.sky();
+  const Color bright = env.skyZenith();
   EXPECT_FLOAT_EQ(bright.r, 1.0f);
   EXPECT_FLOAT_EQ(bright.g, 0.75f);
   EXPECT_FLOAT_EQ(bright.b, 0.8f);
@@ -280,7 +286,7 @@ TEST_F(RendererTest, CollidersWithoutMeshesDrawInTheirTagsColours) {
     auto& env = local.createObject("Environment").addComponent<Environment>();
     env.ambient = {0, 0, 0, 1};
     env.fogDensity = 0;
-    env.skyColor = {0, 0, 1, 1};
+    env.skyColor = env.horizonColor = {0, 0, 1, 1};
     Object& thing = local.createObject("Thing");
     thing.setTag(c.tag);
     if (c.wheel) {

@@ -29,7 +29,7 @@ class ScreenshotTest : public ::testing::Test {
     content.write("build.json", R"({"scenes": ["scenes/sky.json"]})");
     content.write("scenes/sky.json", R"({"name": "Sky", "objects": [
       {"name": "MainCamera", "components": [{"type": "Camera"}]},
-      {"name": "Environment", "components": [{"type": "Environment", "fields": {"skyColor": [0.2, 0.4, 0.8]}}]}
+      {"name": "Environment", "components": [{"type": "Environment", "fields": {"skyColor": [0.2, 0.4, 0.8], "horizonColor": [0.2, 0.4, 0.8]}}]}
     ]})");
     registerEngineTypes(registry);
     registerRenderTypes(registry);

@@ -1,0 +1,37 @@
+#include "engine/render/edge_smoothing.h"
+
+#include "engine/render/gl_resources.h"
+#include "engine/render/render_shaders.h"
+
+namespace engine {
+
+EdgeSmoothing::EdgeSmoothing(ShaderDialect dialect) {
+  program_ = buildProgram(dialect, shaders::screenVertex, shaders::smoothFragment, "edge smoothing");
+  scene_ = glGetUniformLocation(program_, "uScene");
+  texel_ = glGetUniformLocation(program_, "uTexel");
+  glGenVertexArrays(1, &vao_);  // no attributes: the corners come from the vertex index
+}
+
+EdgeSmoothing::~EdgeSmoothing() {
+  if (program_) glDeleteProgram(program_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+void EdgeSmoothing::draw(GLuint texture, int sourceWidth, int sourceHeight, PassCounts& counts) const {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(program_);
+  glUniform1i(scene_, 0);
+  glUniform2f(texel_, 1.0f / static_cast<float>(sourceWidth), 1.0f / static_cast<float>(sourceHeight));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++counts.draws;
+  ++counts.triangles;
+  ++counts.programSwitches;
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+// Puts a finished scene, drawn into a texture, on the output in one
+// full-screen pass with its edges smoothed, scaled to the output's size on
+// the way (linear filtering) when the scene was drawn smaller.
+class EdgeSmoothing {
+ public:
+  explicit EdgeSmoothing(ShaderDialect dialect);
+  ~EdgeSmoothing();
+  EdgeSmoothing(const EdgeSmoothing&) = delete;
+  EdgeSmoothing& operator=(const EdgeSmoothing&) = delete;
+
+  // Into the bound framebuffer, over its whole viewport; `texture` is
+  // sourceWidth x sourceHeight. Leaves depth testing and blending off.
+  void draw(GLuint texture, int sourceWidth, int sourceHeight, PassCounts& counts) const;
+
+ private:
+  GLuint program_ = 0, vao_ = 0;
+  GLint scene_ = -1, texel_ = -1;
+};
+
+}  // namespace engine
