@@ -7,6 +7,9 @@ namespace engine {
 
 EdgeSmoothing::EdgeSmoothing(ShaderDialect dialect) {
   program_ = buildProgram(dialect, shaders::screenVertex, shaders::smoothFragment, "edge smoothing");
+  upscale_ = buildProgram(dialect, shaders::screenVertex, shaders::smoothFragment, "filtered upscale",
+                          "#define UPSCALE 1\n");
+  upscaleScene_ = glGetUniformLocation(upscale_, "uScene");
   scene_ = glGetUniformLocation(program_, "uScene");
   texel_ = glGetUniformLocation(program_, "uTexel");
   glGenVertexArrays(1, &vao_);  // no attributes: the corners come from the vertex index
@@ -14,16 +17,23 @@ EdgeSmoothing::EdgeSmoothing(ShaderDialect dialect) {
 
 EdgeSmoothing::~EdgeSmoothing() {
   if (program_) glDeleteProgram(program_);
+  if (upscale_) glDeleteProgram(upscale_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-void EdgeSmoothing::draw(GLuint texture, int sourceWidth, int sourceHeight, PassCounts& counts) const {
+void EdgeSmoothing::draw(GLuint texture, int sourceWidth, int sourceHeight, bool scaledUp,
+                         PassCounts& counts) const {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  glUseProgram(program_);
-  glUniform1i(scene_, 0);
-  glUniform2f(texel_, 1.0f / static_cast<float>(sourceWidth), 1.0f / static_cast<float>(sourceHeight));
+  if (scaledUp) {
+    glUseProgram(upscale_);
+    glUniform1i(upscaleScene_, 0);
+  } else {
+    glUseProgram(program_);
+    glUniform1i(scene_, 0);
+    glUniform2f(texel_, 1.0f / static_cast<float>(sourceWidth), 1.0f / static_cast<float>(sourceHeight));
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(vao_);

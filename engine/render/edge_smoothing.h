@@ -18,11 +18,11 @@ class EdgeSmoothing {
 
   // Into the bound framebuffer, over its whole viewport; `texture` is
   // sourceWidth x sourceHeight. Leaves depth testing and blending off.
-  void draw(GLuint texture, int sourceWidth, int sourceHeight, PassCounts& counts) const;
+  void draw(GLuint texture, int sourceWidth, int sourceHeight, bool scaledUp, PassCounts& counts) const;
 
  private:
-  GLuint program_ = 0, vao_ = 0;
-  GLint scene_ = -1, texel_ = -1;
+  GLuint program_ = 0, upscale_ = 0, vao_ = 0;
+  GLint scene_ = -1, texel_ = -1, upscaleScene_ = -1;
 };
 
 }  // namespace engine

@@ -263,6 +263,9 @@ out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
   vec2 uv = vCorner * 0.5 + 0.5;
+#ifdef UPSCALE
+  fragColor = vec4(texture(uScene, uv).rgb, 1.0);
+#else
   ivec2 at = ivec2(uv / uTexel);
   ivec2 last = textureSize(uScene, 0) - 1;  // neighbours past the edge repeat the edge
   ivec2 up = ivec2(at.x, min(at.y + 1, last.y)), down = ivec2(at.x, max(at.y - 1, 0));
@@ -278,6 +281,7 @@ void main() {
   vec3 a = texture(uScene, uv + along * 0.333).rgb;
   vec3 b = texture(uScene, uv - along * 0.333).rgb;
   fragColor = vec4(0.5 * (a + b), 1.0);
+#endif
 }
 )";
 
