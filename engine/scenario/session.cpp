@@ -125,12 +125,15 @@ void Session::note(const std::string& text) {
 void Session::start(const Words& w) {
   arity(w, 1, 1, "start");
   if (app_) throw BrokenCommand("the application is already running (quit or crash first)");
-  ApplicationSettings settings{.contentDir = settings_.contentDir, .dataDir = dataDir_};
+  ApplicationSettings settings{
+      .contentDir = settings_.contentDir, .dataDir = dataDir_, .servers = settings_.servers};
   try {
     app_ = std::make_unique<Application>(registry(), log_, platform_, settings);
   } catch (const ContentError& e) {
     throw BrokenCommand(fmt::format("the game cannot start: {}", e.what()));
   }
+  platform_.setFullScreen(settings_.fullScreen);
+  if (settings_.addServices) settings_.addServices(*app_);
   if (settings_.presenter) settings_.presenter->attach(*app_);
   app_->start();
   step();
