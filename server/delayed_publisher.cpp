@@ -19,6 +19,7 @@ DelayedPublisher::DelayedPublisher(PublisherSettings settings) : settings_(std::
   if (!client_) throw std::runtime_error("cannot make an MQTT client");
   mosquitto_connect_callback_set(client_, &DelayedPublisher::onConnect);
   mosquitto_disconnect_callback_set(client_, &DelayedPublisher::onDisconnect);
+  mosquitto_publish_callback_set(client_, &DelayedPublisher::onPublish);
   mosquitto_reconnect_delay_set(client_, 1, 30, true);
   // connect_async with the network loop started: a broker that is down now
   // is reached later by the loop's own reconnection.
@@ -100,6 +101,10 @@ void DelayedPublisher::onConnect(mosquitto*, void* self, int result) {
 
 void DelayedPublisher::onDisconnect(mosquitto*, void* self, int) {
   static_cast<DelayedPublisher*>(self)->connected_.store(false, std::memory_order_release);
+}
+
+void DelayedPublisher::onPublish(mosquitto*, void* self, int) {
+  static_cast<DelayedPublisher*>(self)->acknowledged_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 }  // namespace server

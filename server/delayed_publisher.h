@@ -44,6 +44,8 @@ class DelayedPublisher {
   std::size_t pending() const;
   std::uint64_t published() const { return published_.load(std::memory_order_acquire); }
   std::uint64_t failed() const { return failed_.load(std::memory_order_acquire); }
+  // Messages the broker has acknowledged (QoS 1).
+  std::uint64_t acknowledged() const { return acknowledged_.load(std::memory_order_acquire); }
   const PublisherSettings& settings() const { return settings_; }
 
  private:
@@ -57,6 +59,7 @@ class DelayedPublisher {
   void publish(const Due& message);
   static void onConnect(mosquitto*, void* self, int result);
   static void onDisconnect(mosquitto*, void* self, int reason);
+  static void onPublish(mosquitto*, void* self, int messageId);
 
   PublisherSettings settings_;
   mosquitto* client_ = nullptr;
@@ -67,6 +70,7 @@ class DelayedPublisher {
   std::atomic<bool> connected_{false};
   std::atomic<std::uint64_t> published_{0};
   std::atomic<std::uint64_t> failed_{0};
+  std::atomic<std::uint64_t> acknowledged_{0};
   std::thread thread_;
 };
 
