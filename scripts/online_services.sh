@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by scripts/play --online and the online tests: starts Debian's
 # mosquitto (scripts/mosquitto.conf, loopback only) and heavyhaul-server on
 # free loopback ports, and stops both. After start_online_services:
