@@ -62,7 +62,14 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 3600.0));
   cli.add_option("--max-pending", publishing.maxPending, "notifications waiting at once (1000)")
       ->check(CLI::Range(1, 1000000));
-  CLI11_PARSE(cli, argc, argv);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    cli.exit(e);
+    return 2;  // a bad command line, as for the game
+  }
 
   try {
     const server::AdCatalogue catalogue(content);

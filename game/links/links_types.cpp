@@ -1,6 +1,7 @@
 #include "game/links/links_types.h"
 
 #include "engine/core/reflection.h"
+#include "engine/ui/text.h"
 #include "game/links/get_social_free.h"
 #include "game/links/networking.h"
 #include "game/links/social_reward_label.h"

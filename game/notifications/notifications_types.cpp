@@ -1,6 +1,7 @@
 #include "game/notifications/notifications_types.h"
 
 #include "engine/core/reflection.h"
+#include "engine/ui/text.h"
 #include "game/notifications/firebase_notification_controller.h"
 #include "game/notifications/push_notice.h"
 
