@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "app/game_paths.h"
+#include "app/online_services.h"
+#include "app/server_settings.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/platform/platform.h"
@@ -38,7 +40,28 @@ struct Options {
   std::optional<long> frames;
   float renderScale = 1;
   int windowWidth = 1280, windowHeight = 720;
+  bool fullScreen = false;
+  // Given on the command line; they win over the settings file.
+  std::optional<std::string> webServer, broker, adServer;
 };
+
+// The server settings: the data folder's settings file (when there is a data
+// folder to read), then the command line. False, with a message on stderr,
+// when the file is bad.
+bool readServerSettings(const Options& options, const std::optional<std::filesystem::path>& dataDir,
+                        engine::ServerAddresses& servers) {
+  if (dataDir) {
+    const std::filesystem::path file = *dataDir / app::kSettingsFileName;
+    if (const std::string problem = app::readSettingsFile(file, servers); !problem.empty()) {
+      std::cerr << "heavyhaul: the settings file " << file.string() << " " << problem << '\n';
+      return false;
+    }
+  }
+  if (options.webServer) servers.webServer = *options.webServer;
+  if (options.adServer) servers.adServer = *options.adServer;
+  if (options.broker) app::readBrokerAddress(*options.broker, servers.brokerHost, servers.brokerPort);
+  return true;
+}
 
 using engine::kSmallestWindowSide;
 constexpr int kLargestWindowSide = 7680;
@@ -87,8 +110,8 @@ void waitForNextFrame(std::chrono::steady_clock::time_point& next, int framesPer
   std::this_thread::sleep_until(next);
 }
 
-int runScripts(const Options& options, const engine::Registry& registry,
-               const std::filesystem::path& content) {
+int runScripts(const Options& options, const engine::Registry& registry, const std::filesystem::path& content,
+               const engine::ServerAddresses& servers) {
   engine::Log windowLog;
   windowLog.setConsoleLevel(engine::LogLevel::warning);
   std::unique_ptr<engine::WindowPresenter> window;
@@ -96,16 +119,22 @@ int runScripts(const Options& options, const engine::Registry& registry,
     window = openWindow(windowLog, content, /*sound=*/false, options);
     if (!window) std::cerr << "heavyhaul: no window can be opened; scripts run headless\n";
   }
-  engine::scenario::ScenarioRunner runner(
-      {.registry = &registry, .contentDir = content, .dataDir = options.dataDir, .presenter = window.get()},
-      std::cout);
+  engine::scenario::ScenarioRunner runner({.registry = &registry,
+                                           .contentDir = content,
+                                           .dataDir = options.dataDir,
+                                           .presenter = window.get(),
+                                           .servers = servers,
+                                           .fullScreen = options.fullScreen,
+                                           .addServices = app::addOnlineServices},
+                                          std::cout);
   for (const auto& script : options.scripts) runner.runFile(script);
   std::cout << runner.summary() << std::endl;
   const auto& totals = runner.totals();
   return totals.failed > 0 || totals.broken > 0 ? exitFailed : 0;
 }
 
-int runGame(const Options& options, const engine::Registry& registry, const std::filesystem::path& content) {
+int runGame(const Options& options, const engine::Registry& registry, const std::filesystem::path& content,
+            const engine::ServerAddresses& servers) {
   engine::Log log;
   std::unique_ptr<engine::WindowPresenter> window;
   if (!options.headless) window = openWindow(log, content, /*sound=*/true, options);
@@ -115,7 +144,8 @@ int runGame(const Options& options, const engine::Registry& registry, const std:
   // Counted runs go flat out; otherwise the display's vertical sync paces a
   // window, and the target frame rate paces the rest.
   const bool paced = !options.frames && !(window && window->vsync());
-  engine::ApplicationSettings settings{.contentDir = content, .dataDir = app::findDataDir(options.dataDir)};
+  engine::ApplicationSettings settings{
+      .contentDir = content, .dataDir = app::findDataDir(options.dataDir), .servers = servers};
   // A window runs on the real clock; headless frames advance 1/60 s each.
   if (window) settings.fixedFrameTime = 0;
   std::unique_ptr<engine::Application> game;
@@ -127,6 +157,8 @@ int runGame(const Options& options, const engine::Registry& registry, const std:
   }
   std::signal(SIGINT, onStopSignal);
   std::signal(SIGTERM, onStopSignal);
+  app::addOnlineServices(*game);
+  platform.setFullScreen(options.fullScreen);
   if (window) window->attach(*game);
   game->start();
   auto next = std::chrono::steady_clock::now();
@@ -168,6 +200,24 @@ int main(int argc, char** argv) {
          },
          "the window's size in pixels as WxH (1280x720 unless given), e.g. 2340x1080 for a 19.5:9 phone")
       ->type_name("WxH");
+  cli.add_flag("--fullscreen", options.fullScreen, "open the window full screen");
+  cli.add_option(
+         "--web-server", options.webServer,
+         "the notification web server's address (settings.json's webServer, else http://127.0.0.1:8080)")
+      ->check([](const std::string& v) { return app::webAddressProblem(v, false); })
+      ->type_name("URL");
+  cli.add_option("--broker", options.broker,
+                 "the push broker as HOST:PORT (settings.json's broker, else 127.0.0.1:1883)")
+      ->check([](const std::string& v) {
+        std::string host;
+        int port = 0;
+        return app::readBrokerAddress(v, host, port);
+      })
+      ->type_name("HOST:PORT");
+  cli.add_option("--ad-server", options.adServer,
+                 "the ad server's address; empty: the built-in test ad network (settings.json's adServer)")
+      ->check([](const std::string& v) { return app::webAddressProblem(v, true); })
+      ->type_name("URL");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -188,6 +238,11 @@ int main(int argc, char** argv) {
   engine::registerEngineTypes(registry);
   game::registerGameTypes(registry);
 
-  if (!options.scripts.empty()) return runScripts(options, registry, content);
-  return runGame(options, registry, content);
+  engine::ServerAddresses servers;
+  const auto dataDir =
+      options.scripts.empty() ? std::optional(app::findDataDir(options.dataDir)) : options.dataDir;
+  if (!readServerSettings(options, dataDir, servers)) return exitBadInput;
+
+  if (!options.scripts.empty()) return runScripts(options, registry, content, servers);
+  return runGame(options, registry, content, servers);
 }

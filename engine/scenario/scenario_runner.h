@@ -1,9 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
+
+#include "engine/runtime/application.h"
 
 namespace engine {
 class Presenter;
@@ -19,6 +22,13 @@ struct RunnerSettings {
   std::optional<std::filesystem::path> dataDir;
   // Shows every frame in a window when set (--window); owned by the caller.
   Presenter* presenter = nullptr;
+  // The game's server settings, for every application a script starts.
+  ServerAddresses servers = {};
+  // Whether the platform starts in full-screen mode (--fullscreen).
+  bool fullScreen = false;
+  // Adds services to each application a script starts, before its start
+  // (the game's web and push clients).
+  std::function<void(Application&)> addServices = {};
 };
 
 struct Totals {

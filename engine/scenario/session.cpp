@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "engine/core/component.h"
 #include "engine/core/json_excerpt.h"
@@ -62,6 +64,7 @@ void Session::execute(const Words& w) {
   if (command == "load") return load(w);
   if (command == "frames") return frames(w);
   if (command == "wait") return wait(w);
+  if (command == "sleep") return sleep(w);
   if (command == "timescale") return timescale(w);
   if (command == "call") return call(w);
   if (command == "click" || command == "down" || command == "up") return touch(w);
@@ -125,12 +128,15 @@ void Session::note(const std::string& text) {
 void Session::start(const Words& w) {
   arity(w, 1, 1, "start");
   if (app_) throw BrokenCommand("the application is already running (quit or crash first)");
-  ApplicationSettings settings{.contentDir = settings_.contentDir, .dataDir = dataDir_};
+  ApplicationSettings settings{
+      .contentDir = settings_.contentDir, .dataDir = dataDir_, .servers = settings_.servers};
   try {
     app_ = std::make_unique<Application>(registry(), log_, platform_, settings);
   } catch (const ContentError& e) {
     throw BrokenCommand(fmt::format("the game cannot start: {}", e.what()));
   }
+  platform_.setFullScreen(settings_.fullScreen);
+  if (settings_.addServices) settings_.addServices(*app_);
   if (settings_.presenter) settings_.presenter->attach(*app_);
   app_->start();
   step();
@@ -181,6 +187,20 @@ void Session::wait(const Words& w) {
   while (app_ && app_->time().time < until) {
     if (--guard < 0) throw BrokenCommand("game time does not advance (is the time scale 0?)");
     step();
+  }
+}
+
+// Real time passes at about 60 frames a second, for answers from outside the
+// process (a web server, a push broker); game time advances as ever.
+void Session::sleep(const Words& w) {
+  arity(w, 2, 2, "sleep SECONDS");
+  const float seconds = parseFloat(w[1], "the sleep");
+  if (seconds < 0 || seconds > 60) throw BrokenCommand("the sleep must be 0 to 60 seconds");
+  app();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (app_ && std::chrono::steady_clock::now() < until) {
+    step();
+    std::this_thread::sleep_for(std::chrono::microseconds(16667));
   }
 }
 

@@ -61,6 +61,7 @@ class Session : public DecodeContext {
   void load(const Words& w);
   void frames(const Words& w);
   void wait(const Words& w);
+  void sleep(const Words& w);
   // Game time against real time between frames; 0 stops game time while
   // unscaled time runs on.
   void timescale(const Words& w);

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/runtime/application.h"
 #include "engine/ui/touch.h"
@@ -207,6 +208,11 @@ void Window::pollEvents(Application& app) {
         break;
     }
   }
+}
+
+void Window::setFullScreen(bool on) {
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    std::fprintf(stderr, "heavyhaul: full-screen mode could not change: %s\n", SDL_GetError());
 }
 
 void Window::present() { SDL_GL_SwapWindow(window_); }

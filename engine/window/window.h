@@ -61,6 +61,9 @@ class Window {
   // Shows the frame drawn since the last present.
   void present();
 
+  // Fills the screen (the desktop's own resolution) or goes back to a window.
+  void setFullScreen(bool on);
+
   // Writes the frame drawn so far (before present) as a PNG, `scale` times
   // the framebuffer's size (0 < scale <= 1). False, with the reason in
   // `error`, when the file cannot be written.

@@ -5,6 +5,7 @@
 #include "engine/audio/openal_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/platform/platform.h"
 #include "engine/render/font.h"
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
@@ -62,6 +63,9 @@ void WindowPresenter::attach(Application& app) {
   app.setScreenSize(window_->pixelSize());
   app.screenshots().setAvailable(true);
   app.addFrameSystem(*renderer_);
+  // The window fills the screen while the platform says so, from now on.
+  window_->setFullScreen(app.platform().fullScreen());
+  app.platform().followFullScreen([window = window_.get()](bool on) { window->setFullScreen(on); });
   if (sound_) {
     app.addFrameSystem(*listener_);
     app.addFrameSystem(*sound_);
@@ -71,6 +75,7 @@ void WindowPresenter::attach(Application& app) {
 void WindowPresenter::detach(Application& app) {
   app.screenshots().setAvailable(false);
   app.removeFrameSystem(*renderer_);
+  app.platform().followFullScreen(nullptr);
   if (sound_) {
     app.removeFrameSystem(*listener_);
     app.removeFrameSystem(*sound_);

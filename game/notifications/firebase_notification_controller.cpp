@@ -5,6 +5,7 @@
 #include "engine/platform/platform.h"
 #include "engine/runtime/application.h"
 #include "engine/web/web_client.h"
+#include "game/notifications/push_notice.h"
 #include "kits/push/push_client.h"
 
 namespace game {
@@ -47,6 +48,7 @@ void FirebaseNotificationController::OnTokenReceived(kits::PushClient& sender, c
 
 void FirebaseNotificationController::OnMessageReceived(kits::PushClient&, const kits::PushMessage& e) {
   if (engine::Log* log = logOf(*this)) log->info("Received a new message from: " + e.from);
+  if (messageNotice) messageNotice->Show(e);
 }
 
 void FirebaseNotificationController::OnButtonSendDelayedMessage() {

@@ -17,6 +17,8 @@ struct PushMessage;
 
 namespace game {
 
+class PushNotice;
+
 // Registers this install for push messages, subscribes it to the broadcast
 // topic on every token, logs what arrives, and asks the game's notification
 // server to send a delayed test message. Switches full-screen mode off when
@@ -39,6 +41,8 @@ class FirebaseNotificationController : public engine::Component {
   kits::PushClient* push = nullptr;
   engine::WebClient* web = nullptr;
   std::string webServer;  // fixed when the component is created: the game's setting
+  // Shows each message on the HUD beside its log line; optional.
+  PushNotice* messageNotice = nullptr;
 
  protected:
   void onCreated() override;

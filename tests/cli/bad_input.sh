@@ -25,6 +25,26 @@ SDL_VIDEODRIVER=offscreen "$game" --window --window-size 2340x1080 --script "$wo
   >/dev/null 2>&1 || fail "--window-size 2340x1080: expected to run"
 [ "$(od -An -tu1 -j16 -N8 "$work/phone.png" | tr -s ' ')" = " 0 0 9 36 0 0 4 56" ] ||
   fail "--window-size 2340x1080: the screenshot is 2340 x 1080"
+# Server settings: bad addresses on the command line and in the data
+# folder's settings file are exit 2 with a message naming what to give.
+for bad in "--web-server ftp://x" "--web-server javascript:alert(1)" "--ad-server file:///etc" \
+  "--broker localhost" "--broker :1883" "--broker host:0" "--broker host:70000" "--broker a;b:1883"; do
+  # shellcheck disable=SC2086
+  "$game" --headless --frames 1 --data-dir "$work/settings-ok" $bad >/dev/null 2>"$work/err"
+  [ $? -eq 2 ] || fail "$bad: expected exit 2"
+  grep -q 'give' "$work/err" || fail "$bad: the message says what to give"
+done
+"$game" --headless --frames 1 --data-dir "$work/settings-ok" --web-server http://127.0.0.1:9 \
+  --broker 127.0.0.1:9 --ad-server "" >/dev/null 2>&1 || fail "good server settings: expected to run"
+mkdir -p "$work/settings"
+for content in '[1]' '{"webServer": 5}' '{"broker": "nohost"}' '{"webserver": "http://x"}' '{"adServer": "ftp://x"}' '{'; do
+  printf '%s' "$content" >"$work/settings/settings.json"
+  "$game" --headless --frames 1 --data-dir "$work/settings" >/dev/null 2>"$work/err"
+  [ $? -eq 2 ] || fail "settings.json '$content': expected exit 2"
+  grep -q 'settings.json' "$work/err" || fail "settings.json '$content': the message names the file"
+done
+printf '{"webServer": "http://127.0.0.1:9", "broker": "127.0.0.1:9", "adServer": ""}' >"$work/settings/settings.json"
+"$game" --headless --frames 1 --data-dir "$work/settings" >/dev/null 2>&1 || fail "a good settings.json: expected to run"
 "$game" --no-such-flag >/dev/null 2>&1
 [ $? -eq 2 ] || fail "unknown flag: expected exit 2"
 "$game" --help >"$work/out" 2>&1

@@ -18,6 +18,15 @@ fail() {
   exit 1
 }
 
+# Bad options: exit 2 with a message saying what to give.
+for bad in "--broker nohost" "--broker host:0" "--notification-delay -1" "--max-pending 0" "--port 70000"; do
+  # shellcheck disable=SC2086
+  rc=0
+  "$server" $bad >/dev/null 2>"$work/err" || rc=$?
+  [ $rc -eq 2 ] || fail "$bad: exit $rc, expected 2"
+  [ -s "$work/err" ] || fail "$bad: no message"
+done
+
 "$server" --port 0 >"$work/out" 2>"$work/err" &
 pid=$!
 for _ in $(seq 100); do

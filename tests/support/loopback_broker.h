@@ -53,6 +53,8 @@ class LoopbackBroker {
     std::ofstream config(folder_ / "mosquitto.conf");
     config << "listener " << port_ << " 127.0.0.1\n"
            << "allow_anonymous true\npersistence false\n"
+           // A test's subscriber may fall behind a burst; keep its queue.
+           << "max_queued_messages 100000\n"
            << "log_dest stderr\n";
   }
   ~LoopbackBroker() { stop(); }

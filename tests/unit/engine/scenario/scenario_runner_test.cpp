@@ -94,8 +94,8 @@ TEST_F(ScenarioRunnerTest, SelectorsReachFieldsOfComponents) {
           "expect active @MainMenuManager.FadePanel no\n"
           "expect field /MainMenu MainMenuManager.FadePanel /Canvas/FadePanel\n"
           "expect exists /Canvas/Nothing no\n"
-          "expect exists @Button#8 yes\n"
-          "expect exists @Button#9 no\n"
+          "expect exists @Button#21 yes\n"
+          "expect exists @Button#22 no\n"
           "expect text @Button#0.onClick[0].target /MainMenu\n");
   // The last line addresses an event record's target: a reference, then an object without Text.
   EXPECT_EQ(totals.passed, 6) << out.str();

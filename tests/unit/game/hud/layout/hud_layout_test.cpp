@@ -75,6 +75,9 @@ std::vector<PanelState> hudStates() {
       {"on foot, fuel shop", with(onFoot, {{"FuelPanel", true}})},
       {"on foot, not enough money", with(onFoot, {{"FuelPanel", true}, {"NotEnoughMoney", true}})},
       {"on foot, paused", paused(onFoot, "StopPanel/Box/TowNote")},
+      {"on foot, a notification", with(onFoot, {{"PushNotice", true}})},
+      {"on foot, paused, a notification",
+       with(paused(onFoot, "StopPanel/Box/TowNote"), {{"PushNotice", true}})},
       {"loading", with(onFoot, {{"LoadingOverlay", true}})},
       {"driving the backhoe, first entry",
        with(driving("backhoe"), {{"CarControlPanel/VehicleControlPanel/StartHint", true}})},
@@ -86,6 +89,8 @@ std::vector<PanelState> hudStates() {
        with(driving("backhoe"),
             {{"CarControlPanel/Gauges/NoFuel", true}, {"CarControlPanel/Gauges/EngineDamaged", true}})},
       {"driving the dump truck", driving("dump truck")},
+      {"driving the backhoe, a notification", with(driving("backhoe"), {{"PushNotice", true}})},
+      {"driving the dump truck, a notification", with(driving("dump truck"), {{"PushNotice", true}})},
       {"driving the pickup, service", with(driving("pickup"), {{"ServicePanel", true}})},
       {"driving the pickup, repair",
        with(driving("pickup"), {{"ServicePanel", true},
@@ -107,7 +112,10 @@ std::vector<PanelState> hudStates() {
 }
 
 std::vector<PanelState> menuStates() {
-  return {{"menu", {}}, {"menu, jobs", {{"JobBoard", true}}}, {"menu, loading", {{"FadePanel", true}}}};
+  return {{"menu", {}},
+          {"menu, jobs", {{"JobBoard", true}}},
+          {"menu, links", {{"LinksPanel", true}}},
+          {"menu, loading", {{"FadePanel", true}}}};
 }
 
 // The corner a thumb works in: from the safe area's bottom corner out to the
