@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/runtime/application.h"
+
 namespace engine {
 class Presenter;
 class Registry;
@@ -19,6 +21,8 @@ struct RunnerSettings {
   std::optional<std::filesystem::path> dataDir;
   // Shows every frame in a window when set (--window); owned by the caller.
   Presenter* presenter = nullptr;
+  // The game's online services (the ad server among them) for every script.
+  ServerAddresses servers = {};
 };
 
 struct Totals {

@@ -125,7 +125,8 @@ void Session::note(const std::string& text) {
 void Session::start(const Words& w) {
   arity(w, 1, 1, "start");
   if (app_) throw BrokenCommand("the application is already running (quit or crash first)");
-  ApplicationSettings settings{.contentDir = settings_.contentDir, .dataDir = dataDir_};
+  ApplicationSettings settings{
+      .contentDir = settings_.contentDir, .dataDir = dataDir_, .servers = settings_.servers};
   try {
     app_ = std::make_unique<Application>(registry(), log_, platform_, settings);
   } catch (const ContentError& e) {

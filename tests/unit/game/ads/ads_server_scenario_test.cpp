@@ -1,0 +1,66 @@
+// The gameplay scene's advertising scenario, run against the test ad server
+// (the real routes, on a free loopback port, started and stopped here)
+// rather than the built-in test network.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "engine/core/reflection.h"
+#include "engine/runtime/engine_types.h"
+#include "engine/scenario/scenario_runner.h"
+#include "game/game_types.h"
+#include "server/ad_catalogue.h"
+#include "server/ad_routes.h"
+
+namespace game {
+namespace {
+
+class TestAdServer {
+ public:
+  TestAdServer() : catalogue_(HH_SOURCE_CONTENT), routes_(catalogue_) {
+    routes_.addTo(server_);
+    server_.set_tcp_nodelay(true);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~TestAdServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  server::AdCatalogue catalogue_;
+  server::AdRoutes routes_;
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+TEST(AdsAgainstTheTestServer, TheGameplayAdScenarioPasses) {
+  TestAdServer ads;
+  engine::Registry registry;
+  engine::registerEngineTypes(registry);
+  registerGameTypes(registry);
+  std::ostringstream out;
+  engine::scenario::RunnerSettings settings;
+  settings.registry = &registry;
+  settings.contentDir = HH_SOURCE_CONTENT;
+  settings.servers.adServer = ads.address();
+  engine::scenario::ScenarioRunner runner(settings, out);
+  runner.runFile(std::filesystem::path(HH_SOURCE_CONTENT) / ".." / "tests" / "scenarios" /
+                 "ads_in_gameplay.scn");
+  EXPECT_EQ(runner.totals().failed, 0) << out.str();
+  EXPECT_EQ(runner.totals().broken, 0) << out.str();
+  EXPECT_GT(runner.totals().passed, 0) << out.str();
+}
+
+}  // namespace
+}  // namespace game
