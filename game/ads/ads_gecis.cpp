@@ -34,6 +34,7 @@ void AdsGecis::loaded(std::unique_ptr<kits::InterstitialAd> ad, std::optional<ki
   }
   app().log().info("Interstitial ad loaded with response : " + ad->responseInfo().text());
   listenTo(*ad);
+  if (interstitialAd && interstitialAd->showing()) upAd_ = std::move(interstitialAd);
   interstitialAd = std::move(ad);
 }
 
@@ -56,7 +57,10 @@ void AdsGecis::listenTo(kits::InterstitialAd& ad) {
   events.impression = [&log] { log.info("Interstitial ad recorded an impression."); };
   events.clicked = [&log] { log.info("Interstitial ad was clicked."); };
   events.opened = [&log] { log.info("Interstitial ad full screen content opened."); };
-  events.closed = [&log] { log.info("Interstitial ad full screen content closed."); };
+  events.closed = [this, &ad] {
+    app().log().info("Interstitial ad full screen content closed.");
+    if (upAd_.get() == &ad) upAd_.reset();
+  };
   events.failedToOpen = [this](const kits::AdError& error) {
     app().log().error("Interstitial ad failed to open full screen content with error : " + error.text());
     LoadInterstitialAd();

@@ -29,6 +29,10 @@ class AdsGecis : public engine::Component {
  private:
   void loaded(std::unique_ptr<kits::InterstitialAd> ad, std::optional<kits::AdError> error);
   void listenTo(kits::InterstitialAd& ad);
+
+  // An ad still on the screen when a later load replaced it as the held
+  // one, kept up until the player closes it.
+  std::unique_ptr<kits::InterstitialAd> upAd_;
 };
 
 }  // namespace game

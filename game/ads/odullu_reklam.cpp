@@ -37,6 +37,7 @@ void odulluReklam::loaded(std::unique_ptr<kits::RewardedAd> ad, std::optional<ki
   }
   app().log().info("Rewarded ad loaded with response : " + ad->responseInfo().text());
   listenTo(*ad);
+  keepUpUntilClosed();
   rewardedAd = std::move(ad);
 }
 
@@ -45,6 +46,7 @@ void odulluReklam::ShowAd(RewaerdType ty) {
   // What is paid is the kind asked for here, never the creative's own reward.
   rewardedAd->show([this, ty](const kits::AdReward&) {
     pay(ty);
+    keepUpUntilClosed();
     LoadRewardedAd();
   });
 }
@@ -62,12 +64,24 @@ void odulluReklam::pay(RewaerdType ty) {
   }
 }
 
+void odulluReklam::keepUpUntilClosed() {
+  if (rewardedAd && rewardedAd->showing()) upAd_ = std::move(rewardedAd);
+}
+
+// An early close leaves the held ad spent: the next one loads. A paid or
+// replaced ad closing needs no load: the next one is held or on its way.
+void odulluReklam::closed(const kits::RewardedAd& ad) {
+  app().log().info("Rewarded Ad full screen content closed.");
+  if (upAd_.get() == &ad) {
+    upAd_.reset();
+    return;
+  }
+  LoadRewardedAd();
+}
+
 void odulluReklam::listenTo(kits::RewardedAd& ad) {
   kits::FullScreenAdEvents& events = ad.events();
-  events.closed = [this] {
-    app().log().info("Rewarded Ad full screen content closed.");
-    LoadRewardedAd();
-  };
+  events.closed = [this, &ad] { closed(ad); };
   events.failedToOpen = [this](const kits::AdError& error) {
     app().log().error("Rewarded ad failed to open full screen content with error : " + error.text());
     LoadRewardedAd();

@@ -40,6 +40,14 @@ class odulluReklam : public engine::Component {
   void loaded(std::unique_ptr<kits::RewardedAd> ad, std::optional<kits::AdError> error);
   void listenTo(kits::RewardedAd& ad);
   void pay(RewaerdType ty);
+  void closed(const kits::RewardedAd& ad);
+  // Keeps the held ad on the screen until it closes, when it stops being
+  // the held one (paid, or replaced by a load that finished meanwhile).
+  void keepUpUntilClosed();
+
+  // An ad still on the screen that is no longer the held one: paid (its
+  // countdown reads "Reward earned") or replaced, up until the player closes it.
+  std::unique_ptr<kits::RewardedAd> upAd_;
 };
 
 }  // namespace game

@@ -50,6 +50,27 @@ TEST_F(AdsGecisTest, AShowBeforeTheFirstLoadCompletesLogsAndStartsASecondLoad) {
   EXPECT_TRUE(gecis.interstitialAd->canShow());
 }
 
+TEST_F(AdsGecisTest, ALoadFinishingWhileAnAdIsUpLeavesItUpUntilClosed) {
+  start(testNetwork(0.5f));
+  AdsGecis& gecis = interstitial();
+  frames(1);
+  gecis.Show();  // not ready: a second load, 1/60 s after the first
+  ASSERT_TRUE(framesUntil([&] { return gecis.interstitialAd != nullptr; }));
+  ASSERT_EQ(service->pendingLoads(), 1u);
+  gecis.Show();
+  kits::FullScreenAd* up = service->shownAd();
+  ASSERT_NE(up, nullptr);
+  ASSERT_TRUE(framesUntil([&] { return service->pendingLoads() == 0; }));
+  EXPECT_EQ(service->shownAd(), up) << "the ad on the screen stays up";
+  ASSERT_NE(gecis.interstitialAd, nullptr);
+  EXPECT_TRUE(gecis.interstitialAd->canShow()) << "the later load is held, ready";
+  service->closeShownAd();
+  frames(1);
+  EXPECT_EQ(service->shownAd(), nullptr);
+  gecis.Show();
+  EXPECT_EQ(linesWith("Showing interstitial ad."), 2);
+}
+
 TEST_F(AdsGecisTest, TwoShowsInARowShowOnceThenLogAndReload) {
   start(testNetwork(0));
   AdsGecis& gecis = interstitial();

@@ -23,8 +23,12 @@ class OdulluReklamTest : public AdsApp {
     EXPECT_TRUE(framesUntil([&] { return r.ready(); }));
     return r;
   }
-  // The ad up runs its countdown to the end.
-  void watchToTheEnd() { seconds(5.1f); }
+  // The ad up runs its countdown to the end; the player then closes it.
+  void watchToTheEnd() {
+    seconds(5.1f);
+    service->closeShownAd();
+    frames(1);
+  }
 };
 
 struct MoneyCase {
@@ -87,6 +91,25 @@ TEST_F(OdulluReklamTest, AFuelRewardFillsThePanelLevelAndLeavesEveryTankRecord) 
     EXPECT_EQ(prefs().getInt(keys::GameScore), 100);
     EXPECT_EQ(linesWith("FREE MONEY"), 0);
   }
+}
+
+TEST_F(OdulluReklamTest, APaidAdStaysUpUntilClosedWhileTheNextLoads) {
+  start(testNetwork(0));
+  odulluReklam& r = readyRewarded();
+  kits::RewardedAd* shown = r.rewardedAd.get();
+  r.ShowAd(Kind::freeMoney);
+  seconds(5.1f);
+  EXPECT_EQ(linesWith("FREE MONEY"), 1);
+  EXPECT_EQ(service->shownAd(), shown);
+  EXPECT_TRUE(service->rewardEarned());
+  EXPECT_EQ(linesWith("Loading the rewarded ad."), 2);
+  ASSERT_TRUE(framesUntil([&] { return r.ready(); }));
+  EXPECT_NE(r.rewardedAd.get(), shown);
+  service->closeShownAd();
+  frames(1);
+  EXPECT_EQ(service->shownAd(), nullptr);
+  EXPECT_EQ(linesWith("Rewarded Ad full screen content closed."), 1);
+  EXPECT_EQ(linesWith("FREE MONEY"), 1) << "closing pays nothing more";
 }
 
 TEST_F(OdulluReklamTest, AShowBeforeTheFirstLoadDoesNothing) {
@@ -179,7 +202,7 @@ TEST_F(OdulluReklamTest, AKindOutsideTheEnumerationShowsTheAdPaysNothingAndLoads
   prefs().setFloat(keys::PanelFuel, 12.5f);
   r.ShowAd(static_cast<Kind>(7));
   EXPECT_NE(service->shownAd(), nullptr);
-  watchToTheEnd();
+  seconds(5.1f);
   EXPECT_EQ(prefs().getInt(keys::GameScore), 100);
   EXPECT_FLOAT_EQ(prefs().getFloat(keys::PanelFuel), 12.5f);
   EXPECT_EQ(linesWith("Loading the rewarded ad."), 2);
