@@ -13,6 +13,7 @@
 
 #include "engine/core/reflection.h"
 #include "engine/runtime/engine_types.h"
+#include "engine/runtime/presenter.h"
 #include "engine/scenario/scenario_runner.h"
 #include "game/game_types.h"
 #include "server/ad_catalogue.h"
@@ -44,6 +45,22 @@ class TestAdServer {
   std::thread thread_;
 };
 
+// The server answers in real time while headless frames advance 1/60 s of
+// game time each as fast as they run; a millisecond of real time after each
+// frame lets the script's waits of game time also be waits of real time, as
+// they are for a player (120 ms of it for 2 s of game).
+class RealTimeBetweenFrames : public engine::Presenter {
+ public:
+  void attach(engine::Application&) override {}
+  void detach(engine::Application&) override {}
+  void beginFrame(engine::Application&) override {}
+  void endFrame(engine::Application&) override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+  bool screenshot(const std::filesystem::path&, std::string& error) override {
+    error = "no window";
+    return false;
+  }
+};
+
 TEST(AdsAgainstTheTestServer, TheGameplayAdScenarioPasses) {
   TestAdServer ads;
   engine::Registry registry;
@@ -54,6 +71,8 @@ TEST(AdsAgainstTheTestServer, TheGameplayAdScenarioPasses) {
   settings.registry = &registry;
   settings.contentDir = HH_SOURCE_CONTENT;
   settings.servers.adServer = ads.address();
+  RealTimeBetweenFrames pace;
+  settings.presenter = &pace;
   engine::scenario::ScenarioRunner runner(settings, out);
   runner.runFile(std::filesystem::path(HH_SOURCE_CONTENT) / ".." / "tests" / "scenarios" /
                  "ads_in_gameplay.scn");
