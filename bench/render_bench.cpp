@@ -6,8 +6,9 @@
 // full scale with a moving view and the floor pass (bench/floor_pass.h) in
 // alternating rounds, so the ratios between them come from one process; the
 // next measures what the sky and the edge smoothing cost, the next the
-// frame with and without a minimap in the HUD, the last
-// without particles, with the scene's rain and with 1000 particles in view.
+// frame with and without a minimap in the HUD, the next without particles,
+// with the scene's rain and with 1000 particles in view, the last with and
+// without the scene's ad banner up.
 // Cases are repeated (the particle case three times, the others five); the
 // medians and the lowest and highest of the repetitions are the figures to
 // read.
@@ -40,6 +41,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_element.h"
 #include "engine/window/window.h"
+#include "game/ads/banner_reklam.h"
 #include "game/effects/light_manager.h"
 #include "game/game_types.h"
 #include "kits/minimap/minimap.h"
@@ -506,6 +508,43 @@ void BM_GameplayFrame1280x720ParticlesAB(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayFrame1280x720ParticlesAB)->Apply([](benchmark::internal::Benchmark* b) {
   repeatedRounds(b, 10, 3);
+});
+
+// The gameplay frame at 1280x720, full scale, with the scene's banner up (A)
+// and hidden (B), in one process: rounds of 30 frames of each, A first, the
+// run repeated. The banner comes up 5 s into the scene (the game has run
+// 10 s) and the ad overlay draws it at the top; hiding it takes the
+// overlay's objects away. Counters, in milliseconds unless said: the medians
+// of the rounds' mean frames (with, without) and of the rounds' ratios
+// (overhead, percent; the budget is 5).
+void BM_GameplayFrame1280x720BannerAB(benchmark::State& state) {
+  RenderedGame& game = sharedGame();
+  if (skipWithoutGame(state, game)) return;
+  auto* banner = game.scene().findFirst<game::BannerReklam>();
+  if (!banner || !banner->banner || !banner->banner->visible()) {
+    state.SkipWithError("the scene's banner is not up");
+    return;
+  }
+  constexpr int kRoundFrames = 30;
+  std::vector<double> roundWith, roundWithout, ratios;
+  for (int i = 0; i < 3; ++i) game.playedFrameMs();  // first-use work: the creative's texture
+  for (auto _ : state) {
+    double sumWith = 0, sumWithout = 0;
+    banner->banner->show();
+    for (int i = 0; i < kRoundFrames; ++i) sumWith += game.playedFrameMs();
+    banner->banner->hide();
+    for (int i = 0; i < kRoundFrames; ++i) sumWithout += game.playedFrameMs();
+    roundWith.push_back(sumWith / kRoundFrames);
+    roundWithout.push_back(sumWithout / kRoundFrames);
+    ratios.push_back(sumWith / sumWithout);
+  }
+  banner->banner->show();
+  state.counters["with_ms"] = median(roundWith);
+  state.counters["without_ms"] = median(roundWithout);
+  state.counters["overhead_pct"] = (median(ratios) - 1) * 100;
+}
+BENCHMARK(BM_GameplayFrame1280x720BannerAB)->Apply([](benchmark::internal::Benchmark* b) {
+  repeatedRounds(b, 20, 5);
 });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/ads/ads_types.h"
 #include "game/economy/economy_types.h"
 #include "game/effects/effects_types.h"
 #include "game/hud/hud_types.h"
@@ -151,6 +152,7 @@ void registerGameTypes(engine::Registry& registry) {
   registerMissionsTypes(registry);
   registerNotificationsTypes(registry);
   registerLinksTypes(registry);
+  registerAdsTypes(registry);
 }
 
 }  // namespace game

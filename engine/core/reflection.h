@@ -370,6 +370,12 @@ struct ArgumentOf<Object*> {
   static constexpr Argument::Kind kind = Argument::Kind::object;
   static Object* get(const Argument& a) { return a.object; }
 };
+// An enumeration over a 32-bit integer is passed as its integer value.
+template <Int32Enum E>
+struct ArgumentOf<E> {
+  static constexpr Argument::Kind kind = Argument::Kind::integer;
+  static E get(const Argument& a) { return static_cast<E>(a.integer); }
+};
 template <class P>
 requires std::is_base_of_v<Component, P>
 struct ArgumentOf<P*> {

@@ -17,6 +17,8 @@ void FuelBuyScript::FuelPanelAc() {
   lastFuel = firstFuel;
   isFuelOpen = true;
   fuelCountSlider->setValue(firstFuel);
+  // The level may have changed since the panel last showed it (a fuel ad).
+  showStoredLevel();
   FuelPanel->setActive(true);
 }
 

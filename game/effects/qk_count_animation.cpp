@@ -55,7 +55,10 @@ void QK_CountAnimation::Count() { actNow = true; }
 void QK_CountAnimation::GetNumber() {
   if (!text) return;
   originalValue = displayedNumber(text->text());
-  text->setText("0");
+  // Through a string, not a literal: GCC 12 warns falsely (-Wrestrict) on a
+  // literal assigned through the inlined setText in some unity batches.
+  static const std::string zero = "0";
+  text->setText(zero);
   showsCount_ = true;
 }
 

@@ -16,7 +16,10 @@ AdService::~AdService() {
 
 AdService& AdService::of(engine::Application& app) {
   if (auto* service = app.findFrameSystem<AdService>()) return *service;
-  auto service = std::make_unique<AdService>(app.settings().contentDir);
+  // The application's ad server when one is set, else the test network.
+  AdServiceSettings settings;
+  settings.serverUrl = app.settings().servers.adServer;
+  auto service = std::make_unique<AdService>(app.settings().contentDir, std::move(settings));
   service->clock_ = &app.time();
   return static_cast<AdService&>(app.adoptFrameSystem(std::move(service)));
 }

@@ -58,7 +58,9 @@ class AdService : public engine::FrameSystem, private engine::SceneObserver {
   AdService& operator=(const AdService&) = delete;
 
   // The application's service, added as a frame system on first use, on the
-  // application's clock and content folder.
+  // application's clock and content folder, with the HTTP network at the
+  // application's ad server (servers.adServer) or, when none is set, the
+  // test network.
   static AdService& of(engine::Application& app);
 
   // Another network or other settings from now on. Loads pending with the

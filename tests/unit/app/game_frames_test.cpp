@@ -24,6 +24,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/ads/banner_reklam.h"
 #include "game/effects/light_manager.h"
 #include "game/player/highlight.h"
 #include "game/player/player_pickup.h"
@@ -130,6 +131,14 @@ class GameFramesTest : public GameWindowTest {
     ASSERT_EQ(scene().buildIndex(), 1);
     ASSERT_FALSE(objectAt("/HUD/Canvas/LoadingOverlay/LoadingPanel").activeInScene());
   }
+  // Takes the scene's ad banner (up at the top centre 5 s in) down, for a
+  // look at the world under it.
+  void hideBanner() {
+    auto* banner = scene().findFirst<game::BannerReklam>();
+    ASSERT_NE(banner, nullptr);
+    banner->hideBanner();
+    runFrames(1);
+  }
 
   // Looks at `focus` from `distance` m off the machine's left side, a little
   // from above, and counts the pixels of a box about it that change when
@@ -167,6 +176,7 @@ class GameFramesTest : public GameWindowTest {
 TEST_F(GameFramesTest, GameplayShowsTheScenesSkyAboveAndGroundBelow) {
   app->prefs().setFloat("TimeOfDay", 720);  // noon
   playUntilSettled();
+  hideBanner();
   const Picture frame = drawAndRead("gameplay");
   const auto* environment = scene().findFirst<engine::Environment>();
   ASSERT_NE(environment, nullptr);
@@ -209,6 +219,7 @@ TEST_F(GameFramesTest, AtNightTheFrameIsDarkWithTheLampsLit) {
   // The world's light alone: the HUD (its minimap lit by day at any hour,
   // its orange mission markers) is hidden.
   objectAt("/HUD/Canvas").setActive(false);
+  hideBanner();
   const ScreenBox yard{{0, kHeight / 4}, {kWidth, kHeight / 4}};
   const Picture night = drawAndRead("night");
   const Vec3 sky = night.mean(top);

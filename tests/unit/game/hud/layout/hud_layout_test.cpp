@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,7 +20,10 @@
 #include "engine/core/scene_loader.h"
 #include "engine/core/time.h"
 #include "engine/runtime/engine_types.h"
+#include "game/ads/banner_reklam.h"
 #include "game/game_types.h"
+#include "kits/ads/ad_overlay.h"
+#include "kits/ads/ad_service.h"
 #include "layout_rule.h"
 
 namespace game::layout {
@@ -73,6 +77,7 @@ std::vector<PanelState> hudStates() {
       {"on foot, drop", with(onFoot, {{"FPSControlPanel/DropButton", true}})},
       {"on foot, rope", with(onFoot, {{"FPSControlPanel/RopePanel", true}})},
       {"on foot, fuel shop", with(onFoot, {{"FuelPanel", true}})},
+      {"on foot, a rewarded ad offered", with(onFoot, {{"FPSControlPanel/WatchAdButton", true}})},
       {"on foot, not enough money", with(onFoot, {{"FuelPanel", true}, {"NotEnoughMoney", true}})},
       {"on foot, paused", paused(onFoot, "StopPanel/Box/TowNote")},
       {"on foot, a notification", with(onFoot, {{"PushNotice", true}})},
@@ -229,6 +234,53 @@ class HudLayoutTest : public ::testing::Test {
 
 TEST_F(HudLayoutTest, EveryHudStateFitsEveryShape) {
   for (const std::string& fault : faultsOf(*gameplay(), hudStates(), kHud)) ADD_FAILURE() << fault;
+}
+
+// The scene's banner, drawn by the ad overlay into a copy of the gameplay
+// scene, covers no control or readout of any HUD state at any shape. (The
+// banner itself sits against the screen's edge, as the ad SDK places it, so
+// only what it covers is checked, not the safe area.)
+TEST_F(HudLayoutTest, TheBannerCoversNothingInAnyHudState) {
+  engine::Assets assets(HH_SOURCE_CONTENT, registry());
+  engine::SceneLoader loader(registry(), assets, HH_SOURCE_CONTENT);
+  std::unique_ptr<engine::Scene> scene =
+      loader.load("scenes/gameplay.json", {&registry(), &time(), &log(), nullptr}, 1);
+  const engine::Object* bannerObject = scene->findByPath("/Ads/Banner");
+  ASSERT_NE(bannerObject, nullptr);
+  const auto* reklam = bannerObject->find<BannerReklam>();
+  ASSERT_NE(reklam, nullptr);
+
+  kits::AdServiceSettings settings;
+  settings.test.latencySeconds = 0;
+  kits::AdService service(HH_SOURCE_CONTENT, settings);
+  auto banner = service.createBanner(reklam->idAndroid, kits::kStandardBanner, reklam->adPos);
+  banner->load(kits::AdRequest());
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (double t = 0; !banner->visible() && std::chrono::steady_clock::now() < giveUp; t += 1.0 / 60)
+    service.pump(t);
+  ASSERT_TRUE(banner->visible());
+  {
+    kits::AdOverlay overlay(service);
+    overlay.sync(*scene, true);
+    ASSERT_NE(scene->findByPath("/AdOverlay/Banner"), nullptr);
+
+    for (const PanelState& state : hudStates()) {
+      ShownPanels shown;
+      for (const auto& [path, on] : state.shown) shown.overrides[kHud + path] = on;
+      for (const ScreenShape& shape : screenShapes()) {
+        const LayoutCheck check = checkLayout(*scene, shown, shape, *font());
+        const auto drawn =
+            std::find_if(check.elements.begin(), check.elements.end(),
+                         [](const CountedElement& e) { return e.path == "/AdOverlay/Banner"; });
+        ASSERT_NE(drawn, check.elements.end()) << state.name << "; " << shape.name;
+        for (const CountedElement& e : check.elements)
+          if (!e.path.starts_with("/AdOverlay") && overlaps(e.box, drawn->box))
+            ADD_FAILURE() << "[" << state.name << "; " << shape.name << "] the banner covers " << e.path;
+      }
+    }
+  }
+  scene->flushDestroys();
+  banner.reset();
 }
 
 TEST_F(HudLayoutTest, EveryMenuScreenFitsEveryShape) {

@@ -135,8 +135,9 @@ class Gatherer {
         return;
       }
       const auto* image = object.find<engine::Image>();
-      if (isTouchSurface(object)) {
-        // behind everything by design
+      if (isTouchSurface(object) && !draws(image)) {
+        // behind everything by design (a drawn one, such as an ad's banner,
+        // is seen and counts as the image it draws)
       } else if (image && dynamic_cast<const engine::Panel*>(image)) {
         modal = &object;
         if (draws(image) && image->color().a >= 1) out_.covers.push_back({modal, rect});

@@ -11,7 +11,7 @@
 // - not counted: a Panel (a dialog's backdrop, which takes the touches meant
 //   for what is beneath it), anything covering the whole screen (a
 //   background, a camera drag surface), touch surfaces that are not
-//   controls, and anything with no area or no colour.
+//   controls and draw nothing, and anything with no area or no colour.
 // - a modal dialog (a Panel and everything in it) is checked among itself
 //   and against what it leaves visible: what lies under one of its opaque
 //   boxes, or anywhere under an opaque backdrop, is hidden by it.

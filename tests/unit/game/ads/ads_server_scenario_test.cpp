@@ -1,0 +1,85 @@
+// The gameplay scene's advertising scenario, run against the test ad server
+// (the real routes, on a free loopback port, started and stopped here)
+// rather than the built-in test network.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "engine/core/reflection.h"
+#include "engine/runtime/engine_types.h"
+#include "engine/runtime/presenter.h"
+#include "engine/scenario/scenario_runner.h"
+#include "game/game_types.h"
+#include "server/ad_catalogue.h"
+#include "server/ad_routes.h"
+
+namespace game {
+namespace {
+
+class TestAdServer {
+ public:
+  TestAdServer() : catalogue_(HH_SOURCE_CONTENT), routes_(catalogue_) {
+    routes_.addTo(server_);
+    server_.set_tcp_nodelay(true);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~TestAdServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  server::AdCatalogue catalogue_;
+  server::AdRoutes routes_;
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// The server answers in real time while headless frames advance 1/60 s of
+// game time each as fast as they run; a millisecond of real time after each
+// frame lets the script's waits of game time also be waits of real time, as
+// they are for a player (120 ms of it for 2 s of game).
+class RealTimeBetweenFrames : public engine::Presenter {
+ public:
+  void attach(engine::Application&) override {}
+  void detach(engine::Application&) override {}
+  void beginFrame(engine::Application&) override {}
+  void endFrame(engine::Application&) override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+  bool screenshot(const std::filesystem::path&, std::string& error) override {
+    error = "no window";
+    return false;
+  }
+};
+
+TEST(AdsAgainstTheTestServer, TheGameplayAdScenarioPasses) {
+  TestAdServer ads;
+  engine::Registry registry;
+  engine::registerEngineTypes(registry);
+  registerGameTypes(registry);
+  std::ostringstream out;
+  engine::scenario::RunnerSettings settings;
+  settings.registry = &registry;
+  settings.contentDir = HH_SOURCE_CONTENT;
+  settings.servers.adServer = ads.address();
+  RealTimeBetweenFrames pace;
+  settings.presenter = &pace;
+  engine::scenario::ScenarioRunner runner(settings, out);
+  runner.runFile(std::filesystem::path(HH_SOURCE_CONTENT) / ".." / "tests" / "scenarios" /
+                 "ads_in_gameplay.scn");
+  EXPECT_EQ(runner.totals().failed, 0) << out.str();
+  EXPECT_EQ(runner.totals().broken, 0) << out.str();
+  EXPECT_GT(runner.totals().passed, 0) << out.str();
+}
+
+}  // namespace
+}  // namespace game
