@@ -105,14 +105,16 @@ uniform vec4 uLocalPosition[4];   // xyz, w: range
 uniform vec4 uLocalColor[4];      // rgb colour times intensity
 uniform vec4 uLocalDirection[4];  // xyz spot direction, w: cos of the half cone (-2 for a point light)
 
-// One look-up: the map's linear compare filter blends the four nearest
-// depth tests, which is soft enough and costs a quarter of four taps on a
-// software rasteriser.
+// The map's linear compare filter blends the four nearest depth tests a
+// look-up; two look-ups half a texel either way along the diagonal soften
+// the edge over about three texels, at half the cost of four taps.
 float sunVisibility() {
 #if SHADOWS
   vec3 s = vShadow;
   if (s.x < 0.0 || s.x > 1.0 || s.y < 0.0 || s.y > 1.0 || s.z > 1.0) return 1.0;
-  return texture(uShadowMap, vec3(s.xy, s.z - 0.0008));
+  vec2 offset = 0.5 / vec2(textureSize(uShadowMap, 0));
+  float z = s.z - 0.0008;
+  return 0.5 * (texture(uShadowMap, vec3(s.xy - offset, z)) + texture(uShadowMap, vec3(s.xy + offset, z)));
 #else
   return 1.0;
 #endif
