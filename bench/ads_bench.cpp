@@ -17,6 +17,7 @@
 #include "counted_allocations.h"
 #include "kits/ads/ad_service.h"
 #include "real_game.h"
+#include "tests/support/loopback_http_server.h"
 
 namespace {
 
@@ -40,29 +41,13 @@ void adStepWithNothingUp(benchmark::State& state) {
 }
 BENCHMARK(adStepWithNothingUp);
 
-// An ad server that answers every ad request after 2 s.
-class SlowAdServer {
- public:
-  SlowAdServer() {
-    server_.Get("/ads/interstitial", [](const httplib::Request&, httplib::Response& response) {
-      std::this_thread::sleep_for(2s);
-      response.status = 503;
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
-  }
-  ~SlowAdServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-};
+// Routes of an ad server that answers every ad request after 2 s.
+void answerAfterTwoSeconds(httplib::Server& server) {
+  server.Get("/ads/interstitial", [](const httplib::Request&, httplib::Response& response) {
+    std::this_thread::sleep_for(2s);
+    response.status = 503;
+  });
+}
 
 // The value below which `share` of the values lie.
 double quantile(std::vector<double> values, double share) {
@@ -75,7 +60,7 @@ void gameplayFramesWithAPendingLoad(benchmark::State& state) {
   RealGame game;
   game.enterGameplay();
   for (int i = 0; i < 120; ++i) game.app->runFrame();
-  SlowAdServer server;
+  testsupport::LoopbackHttpServer server(answerAfterTwoSeconds);
   kits::AdServiceSettings settings;
   settings.serverUrl = server.url();
   kits::AdService service(HH_SOURCE_CONTENT, settings);

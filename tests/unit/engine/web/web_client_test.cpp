@@ -1,12 +1,11 @@
 #include "engine/web/web_client.h"
 
 #include "engine/platform/platform.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/loopback_ports.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,43 +17,6 @@ namespace {
 using namespace engine;
 using namespace std::chrono_literals;
 
-// A server on a free loopback port for the length of a test.
-class LoopbackServer {
- public:
-  explicit LoopbackServer(const std::function<void(httplib::Server&)>& routes) {
-    routes(server_);
-    server_.set_keep_alive_max_count(1);  // no worker held by an idle connection
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
-  }
-  ~LoopbackServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-};
-
-// A port nothing listens on: bound by a plain socket and released.
-int closedPort() {
-  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-  socklen_t length = sizeof(address);
-  ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(socket);
-  return ntohs(address.sin_port);
-}
-
 void waitDone(const std::shared_ptr<const WebRequest>& request) {
   const auto until = std::chrono::steady_clock::now() + 20s;
   while (!request->done() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(2ms);
@@ -63,7 +25,7 @@ void waitDone(const std::shared_ptr<const WebRequest>& request) {
 
 TEST(WebClient, PostsTheFormsFieldsAndReadsTheAnswer) {
   std::string recipient, note, contentType;
-  LoopbackServer server([&](httplib::Server& s) {
+  testsupport::LoopbackHttpServer server([&](httplib::Server& s) {
     s.Post("/send", [&](const httplib::Request& req, httplib::Response& res) {
       recipient = req.get_param_value("recipient");
       note = req.get_param_value("note");
@@ -90,7 +52,7 @@ TEST(WebClient, AnErrorStatusIsItsCodeAndReasonWithTheBodyKept) {
     int status;
     const char* error;
   };
-  LoopbackServer server([](httplib::Server& s) {
+  testsupport::LoopbackHttpServer server([](httplib::Server& s) {
     s.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       res.status = std::stoi(req.matches[1]);
       res.set_content("why", "text/plain");
@@ -112,7 +74,7 @@ TEST(WebClient, AnErrorStatusIsItsCodeAndReasonWithTheBodyKept) {
 
 TEST(WebClient, NoServerGivesTheConnectionError) {
   WebClient client;
-  auto request = client.get("http://127.0.0.1:" + std::to_string(closedPort()) + "/x");
+  auto request = client.get("http://127.0.0.1:" + std::to_string(testsupport::freeLoopbackPort()) + "/x");
   waitDone(request);
   EXPECT_FALSE(request->succeeded());
   EXPECT_FALSE(request->error().empty());
@@ -120,7 +82,7 @@ TEST(WebClient, NoServerGivesTheConnectionError) {
 }
 
 TEST(WebClient, ASlowServerEndsAtTheTimeout) {
-  LoopbackServer server([](httplib::Server& s) {
+  testsupport::LoopbackHttpServer server([](httplib::Server& s) {
     s.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
       std::this_thread::sleep_for(1500ms);
       res.set_content("late", "text/plain");
@@ -134,7 +96,7 @@ TEST(WebClient, ASlowServerEndsAtTheTimeout) {
 }
 
 TEST(WebClient, AnAnswerOverTheCapIsRefused) {
-  LoopbackServer server([](httplib::Server& s) {
+  testsupport::LoopbackHttpServer server([](httplib::Server& s) {
     s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(5000, 'x'), "text/plain");
     });
@@ -158,7 +120,7 @@ TEST(WebClient, OnlyHttpAndHttpsAddressesAreSent) {
 }
 
 TEST(WebClient, ARedirectToAnotherSchemeIsNotFollowed) {
-  LoopbackServer server([](httplib::Server& s) {
+  testsupport::LoopbackHttpServer server([](httplib::Server& s) {
     s.Get("/away",
           [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
   });
@@ -170,7 +132,7 @@ TEST(WebClient, ARedirectToAnotherSchemeIsNotFollowed) {
 }
 
 TEST(WebClient, RequestsInFlightEndCancelledWithTheClient) {
-  LoopbackServer server([](httplib::Server& s) {
+  testsupport::LoopbackHttpServer server([](httplib::Server& s) {
     s.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
       std::this_thread::sleep_for(300ms);
       res.set_content("late", "text/plain");
@@ -189,7 +151,7 @@ TEST(WebClient, RequestsInFlightEndCancelledWithTheClient) {
 }
 
 TEST(WebClient, ManyRequestsAtOnceEachGetTheirOwnAnswer) {
-  LoopbackServer server([](httplib::Server& s) {
+  testsupport::LoopbackHttpServer server([](httplib::Server& s) {
     s.Get(R"(/echo/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(req.matches[1], "text/plain");
     });
@@ -208,7 +170,7 @@ TEST(WebClient, ManyRequestsAtOnceEachGetTheirOwnAnswer) {
 namespace {
 
 TEST(WebClient, ADoneListenerHearsTheEndOnceOnTheWorkerThread) {
-  LoopbackServer server([](httplib::Server& s) {
+  testsupport::LoopbackHttpServer server([](httplib::Server& s) {
     s.Get("/x", [](const httplib::Request&, httplib::Response& r) { r.set_content("answer", "text/plain"); });
   });
   WebClient client;

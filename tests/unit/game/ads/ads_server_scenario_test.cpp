@@ -18,31 +18,21 @@
 #include "game/game_types.h"
 #include "server/ad_catalogue.h"
 #include "server/ad_routes.h"
+#include "tests/support/loopback_http_server.h"
 
 namespace game {
 namespace {
 
+// The game's ad routes over the content's test creatives, on loopback.
 class TestAdServer {
  public:
-  TestAdServer() : catalogue_(HH_SOURCE_CONTENT), routes_(catalogue_) {
-    routes_.addTo(server_);
-    server_.set_tcp_nodelay(true);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~TestAdServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  TestAdServer() : catalogue_(HH_SOURCE_CONTENT), routes_(catalogue_) {}
+  std::string address() const { return http_.url(); }
 
  private:
   server::AdCatalogue catalogue_;
   server::AdRoutes routes_;
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
+  testsupport::LoopbackHttpServer http_{[this](httplib::Server& s) { routes_.addTo(s); }};
 };
 
 // The server answers in real time while headless frames advance 1/60 s of

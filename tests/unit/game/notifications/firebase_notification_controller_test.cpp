@@ -24,6 +24,7 @@
 #include "game/game_types.h"
 #include "kits/push/push_client.h"
 #include "tests/support/loopback_broker.h"
+#include "tests/support/loopback_http_server.h"
 
 #include <mosquitto.h>
 
@@ -35,32 +36,21 @@ using namespace std::chrono_literals;
 // The notification server's route on a free loopback port, answering as told.
 class FakeNotificationServer {
  public:
-  FakeNotificationServer() {
-    server_.set_keep_alive_max_count(1);
-    server_.Post(FirebaseNotificationController::kDelayedMessagePath,
-                 [this](const httplib::Request& req, httplib::Response& res) {
-                   recipient = req.get_param_value("recipient");
-                   res.status = status;
-                   res.set_content(body, "text/plain");
-                 });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
-  }
-  ~FakeNotificationServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string address() const { return http_.url(); }
 
   int status = 200;
   std::string body = "Message queued";
   std::string recipient;
 
  private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
+  testsupport::LoopbackHttpServer http_{[this](httplib::Server& s) {
+    s.Post(FirebaseNotificationController::kDelayedMessagePath,
+           [this](const httplib::Request& req, httplib::Response& res) {
+             recipient = req.get_param_value("recipient");
+             res.status = status;
+             res.set_content(body, "text/plain");
+           });
+  }};
 };
 
 class NotificationControllerTest : public ::testing::Test {

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -14,6 +11,8 @@
 #include "kits/ads/ad_service.h"
 #include "server/ad_catalogue.h"
 #include "server/ad_routes.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/loopback_ports.h"
 
 namespace {
 
@@ -21,41 +20,6 @@ using namespace kits;
 using namespace std::chrono_literals;
 using adtest::Frames;
 using adtest::Loaded;
-
-// A cpp-httplib server on a free loopback port for the length of a test.
-class LoopbackServer {
- public:
-  explicit LoopbackServer(const std::function<void(httplib::Server&)>& routes) {
-    routes(server_);
-    server_.set_tcp_nodelay(true);
-    server_.set_keep_alive_max_count(1);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
-  }
-  ~LoopbackServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-};
-
-int closedPort() {
-  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-  socklen_t length = sizeof(address);
-  ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(socket);
-  return ntohs(address.sin_port);
-}
 
 AdServiceSettings serverAt(const std::string& url, float timeout = 5) {
   AdServiceSettings settings;
@@ -91,7 +55,7 @@ class RealServer {
  private:
   server::AdCatalogue catalogue_{HH_SOURCE_CONTENT};
   server::AdRoutes routes_;
-  LoopbackServer server_;
+  testsupport::LoopbackHttpServer server_;
 };
 
 TEST(HttpAdNetwork, TheAdServerServesEachFormatWithItsCreative) {
@@ -131,7 +95,7 @@ TEST(HttpAdNetwork, AnUnknownUnitIsTheServersRefusal) {
 }
 
 TEST(HttpAdNetwork, NoServerIsAConnectionError) {
-  const OneLoad load(serverAt("http://127.0.0.1:" + std::to_string(closedPort())));
+  const OneLoad load(serverAt("http://127.0.0.1:" + std::to_string(testsupport::freeLoopbackPort())));
   EXPECT_EQ(load.loaded.calls, 1);
   ASSERT_TRUE(load.loaded.error);
   EXPECT_EQ(load.loaded.error->code, AdError::NetworkError);
@@ -139,7 +103,7 @@ TEST(HttpAdNetwork, NoServerIsAConnectionError) {
 }
 
 TEST(HttpAdNetwork, AServerErrorIsItsStatusLine) {
-  LoopbackServer broken([](httplib::Server& s) {
+  testsupport::LoopbackHttpServer broken([](httplib::Server& s) {
     s.Get("/ads/interstitial", [](const httplib::Request&, httplib::Response& r) { r.status = 500; });
   });
   const OneLoad load(serverAt(broken.url()));
@@ -149,7 +113,7 @@ TEST(HttpAdNetwork, AServerErrorIsItsStatusLine) {
 }
 
 TEST(HttpAdNetwork, AServerSlowerThanTheTimeoutEndsInOneErrorWithoutHoldingAFrame) {
-  LoopbackServer slow([](httplib::Server& s) {
+  testsupport::LoopbackHttpServer slow([](httplib::Server& s) {
     s.Get("/ads/interstitial", [](const httplib::Request&, httplib::Response& r) {
       std::this_thread::sleep_for(1500ms);
       r.set_content("{}", "application/json");
@@ -184,7 +148,7 @@ class MalformedAnswers : public testing::TestWithParam<Malformed> {};
 
 TEST_P(MalformedAnswers, EndInOneClearError) {
   const Malformed& c = GetParam();
-  LoopbackServer bad([&](httplib::Server& s) {
+  testsupport::LoopbackHttpServer bad([&](httplib::Server& s) {
     s.Get("/ads/interstitial", [&](const httplib::Request&, httplib::Response& r) {
       r.set_content(c.answer, "application/json");
     });
