@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "counted_allocations.h"
+#include "frame_times_with_and_without.h"
 #include "kits/ads/ad_service.h"
 #include "real_game.h"
 #include "tests/support/loopback_http_server.h"
@@ -49,13 +50,6 @@ void answerAfterTwoSeconds(httplib::Server& server) {
   });
 }
 
-// The value below which `share` of the values lie.
-double quantile(std::vector<double> values, double share) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
-}
-
 void gameplayFramesWithAPendingLoad(benchmark::State& state) {
   RealGame game;
   game.enterGameplay();
@@ -72,35 +66,15 @@ void gameplayFramesWithAPendingLoad(benchmark::State& state) {
         "test-interstitial", kits::AdRequest(),
         [&](std::unique_ptr<kits::InterstitialAd>, std::optional<kits::AdError>) { loadDone = true; });
   };
-  constexpr int kFramesPerRound = 30;
-  std::vector<double> without, with;
-  double slowestWithout = 0, slowestWith = 0;
-  const auto timeFrame = [&] {
-    const auto start = std::chrono::steady_clock::now();
-    game.app->runFrame();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-  };
-  for (auto _ : state) {
-    for (int i = 0; i < kFramesPerRound; ++i) {
-      const double us = timeFrame();
-      without.push_back(us);
-      slowestWithout = std::max(slowestWithout, us);
-    }
-    game.app->addFrameSystem(service);
-    for (int i = 0; i < kFramesPerRound; ++i) {
-      loadAgainIfDone();
-      const double us = timeFrame();
-      with.push_back(us);
-      slowestWith = std::max(slowestWith, us);
-    }
-    game.app->removeFrameSystem(service);
-  }
-  state.counters["median_frame_us_without"] = quantile(without, 0.5);
-  state.counters["median_frame_us_with_pending_load"] = quantile(with, 0.5);
-  state.counters["p99_frame_us_without"] = quantile(without, 0.99);
-  state.counters["p99_frame_us_with_pending_load"] = quantile(with, 0.99);
-  state.counters["slowest_frame_us_without"] = slowestWithout;
-  state.counters["slowest_frame_us_with_pending_load"] = slowestWith;
+  timeFramesWithAndWithout(
+      state, *game.app, "with_pending_load",
+      [&](bool on) {
+        if (on)
+          game.app->addFrameSystem(service);
+        else
+          game.app->removeFrameSystem(service);
+      },
+      loadAgainIfDone);
   state.counters["loads_pending_at_end"] = static_cast<double>(service.pendingLoads());
 }
 BENCHMARK(gameplayFramesWithAPendingLoad)->Iterations(40)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/web/web_client.h"
+#include "frame_times_with_and_without.h"
 #include "game/notifications/firebase_notification_controller.h"
 #include "kits/push/push_client.h"
 #include "real_game.h"
@@ -28,12 +29,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-double quantile(std::vector<double> values, double share) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
-}
 
 std::string closedAddress() { return "http://127.0.0.1:" + std::to_string(testsupport::freeLoopbackPort()); }
 
@@ -88,37 +83,19 @@ void gameplayFramesWithServicesDown(benchmark::State& state) {
   auto* controller = game.app->activeScene()->findFirst<game::FirebaseNotificationController>();
   controller->web = &web;
   controller->webServer = closedAddress();
-  constexpr int kFramesPerRound = 30;
-  std::vector<double> without, with;
-  double slowestWithout = 0, slowestWith = 0;
-  const auto timeFrame = [&] {
-    const auto start = std::chrono::steady_clock::now();
-    game.app->runFrame();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-  };
-  for (auto _ : state) {
-    for (int i = 0; i < kFramesPerRound; ++i) {
-      const double us = timeFrame();
-      without.push_back(us);
-      slowestWithout = std::max(slowestWithout, us);
-    }
-    game.app->addFrameSystem(web);
-    game.app->addFrameSystem(push);
-    controller->OnButtonSendDelayedMessage();
-    for (int i = 0; i < kFramesPerRound; ++i) {
-      const double us = timeFrame();
-      with.push_back(us);
-      slowestWith = std::max(slowestWith, us);
-    }
-    game.app->removeFrameSystem(push);
-    game.app->removeFrameSystem(web);
-  }
-  state.counters["median_frame_us_without"] = quantile(without, 0.5);
-  state.counters["median_frame_us_with_services_down"] = quantile(with, 0.5);
-  state.counters["p99_frame_us_without"] = quantile(without, 0.99);
-  state.counters["p99_frame_us_with_services_down"] = quantile(with, 0.99);
-  state.counters["slowest_frame_us_without"] = slowestWithout;
-  state.counters["slowest_frame_us_with_services_down"] = slowestWith;
+  timeFramesWithAndWithout(
+      state, *game.app, "with_services_down",
+      [&](bool on) {
+        if (on) {
+          game.app->addFrameSystem(web);
+          game.app->addFrameSystem(push);
+          controller->OnButtonSendDelayedMessage();
+        } else {
+          game.app->removeFrameSystem(push);
+          game.app->removeFrameSystem(web);
+        }
+      },
+      [] {});
 }
 BENCHMARK(gameplayFramesWithServicesDown)->Iterations(40)->Unit(benchmark::kMillisecond);
 
