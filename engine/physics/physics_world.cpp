@@ -645,15 +645,9 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, std::
   const btVector3 to = toBullet(origin + direction / length * distance);
   Impl::RayCallback callback(from, to, layerMask, nullptr);
   impl_->world->rayTest(from, to, callback);
-  if (!callback.hasHit()) return false;
-  const Impl::ColliderRec* collider =
-      impl_->colliderOf(ownerOf(callback.m_collisionObject), callback.childIndex);
-  if (!collider) return false;
-  hit.collider = collider->component;
-  hit.point = toVec3(callback.m_hitPointWorld);
-  hit.normal = glm::normalize(toVec3(callback.m_hitNormalWorld));
-  hit.distance = callback.m_closestHitFraction * distance;
-  return true;
+  return callback.hasHit() &&
+         impl_->fillHit(callback.m_collisionObject, callback.childIndex, callback.m_hitPointWorld,
+                        callback.m_hitNormalWorld, callback.m_closestHitFraction, distance, hit);
 }
 
 bool PhysicsWorld::sphereCast(Vec3 origin, Vec3 direction, float maxDistance, float radius,
@@ -676,14 +670,20 @@ bool PhysicsWorld::sphereCast(Vec3 origin, Vec3 direction, float maxDistance, fl
   end.setOrigin(to);
   Impl::SweepCallback callback(from, to, layerMask, ignore);
   impl_->world->convexSweepTest(&sphere, start, end, callback);
-  if (!callback.hasHit()) return false;
-  const Impl::ColliderRec* collider =
-      impl_->colliderOf(ownerOf(callback.m_hitCollisionObject), callback.childIndex);
+  return callback.hasHit() &&
+         impl_->fillHit(callback.m_hitCollisionObject, callback.childIndex, callback.m_hitPointWorld,
+                        callback.m_hitNormalWorld, callback.m_closestHitFraction, distance, hit);
+}
+
+bool PhysicsWorld::Impl::fillHit(const btCollisionObject* object, int childIndex, const btVector3& point,
+                                 const btVector3& normal, float fraction, float distance,
+                                 RaycastHit& hit) const {
+  const ColliderRec* collider = colliderOf(ownerOf(object), childIndex);
   if (!collider) return false;
   hit.collider = collider->component;
-  hit.point = toVec3(callback.m_hitPointWorld);
-  hit.normal = glm::normalize(toVec3(callback.m_hitNormalWorld));
-  hit.distance = callback.m_closestHitFraction * distance;
+  hit.point = toVec3(point);
+  hit.normal = glm::normalize(toVec3(normal));
+  hit.distance = fraction * distance;
   return true;
 }
 

@@ -243,6 +243,10 @@ struct PhysicsWorld::Impl {
   void dispatchCollisions();
   void dispatchTriggers();
   ColliderRec* colliderOf(Owner* owner, int childIndex) const;
+  // Fills `hit` from a query's closest hit `fraction` of the way along
+  // `distance`; false when the object hit has no collider of ours.
+  bool fillHit(const btCollisionObject* object, int childIndex, const btVector3& point,
+               const btVector3& normal, float fraction, float distance, RaycastHit& hit) const;
   Vec3 pointVelocity(const Owner* owner, Vec3 point) const;
 
   // Joints and vehicles.
