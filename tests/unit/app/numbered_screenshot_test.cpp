@@ -17,40 +17,18 @@
 #include "engine/window/window_presenter.h"
 #include "game/game_types.h"
 #include "game/save/preference_keys.h"
+#include "presented_game_fixture.h"
 
 namespace {
 
-class NumberedScreenshotTest : public ::testing::Test {
+class NumberedScreenshotTest : public apptest::PresentedGameTest {
  protected:
+  NumberedScreenshotTest() : PresentedGameTest(320, 180, "heavyhaul-shots") {}
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LP_NUM_THREADS", "2", 0);
-    engine::registerEngineTypes(registry);
-    game::registerGameTypes(registry);
-    log.setConsoleLevel(engine::LogLevel::error);
-    try {
-      presenter = std::make_unique<engine::WindowPresenter>(
-          log, engine::WindowPresenter::Settings{
-                   .width = 320, .height = 180, .sound = false, .contentDir = HH_SOURCE_CONTENT});
-    } catch (const engine::WindowError& e) {
-      GTEST_SKIP() << "no window: " << e.what();
-    }
-    app = std::make_unique<engine::Application>(
-        registry, log, platform,
-        engine::ApplicationSettings{HH_SOURCE_CONTENT, data.path(), 1.0f / 60, {320, 180}});
-    app->start();
-    presenter->attach(*app);
-    frame();
+    PresentedGameTest::SetUp();
+    if (IsSkipped()) return;
     app->loadScene(1);
     for (int i = 0; i < 5; ++i) frame();
-  }
-  void TearDown() override {
-    if (presenter && app) presenter->detach(*app);
-  }
-  void frame() {
-    presenter->beginFrame(*app);
-    app->runFrame();
-    presenter->endFrame(*app);
   }
   void pressP() {
     app->keyboard().press("P");
@@ -61,13 +39,6 @@ class NumberedScreenshotTest : public ::testing::Test {
   std::filesystem::path shot(int n) const {
     return data.path() / "screenshots" / ("ScrenShot" + std::to_string(n) + ".png");
   }
-
-  engine::TemporaryFolder data{"heavyhaul-shots"};
-  engine::Registry registry;
-  engine::Log log;
-  engine::HeadlessPlatform platform{log};
-  std::unique_ptr<engine::WindowPresenter> presenter;
-  std::unique_ptr<engine::Application> app;
 };
 
 TEST_F(NumberedScreenshotTest, EachPressWritesTheNextNumber) {

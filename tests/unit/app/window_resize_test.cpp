@@ -22,53 +22,15 @@
 #include "engine/window/window.h"
 #include "engine/window/window_presenter.h"
 #include "game/game_types.h"
+#include "presented_game_fixture.h"
+#include "tests/support/png_size.h"
 
 namespace {
 
-// A PNG's width and height from its header.
-bool pngDimensions(const std::filesystem::path& path, int& width, int& height) {
-  std::ifstream in(path, std::ios::binary);
-  unsigned char header[24] = {};
-  if (!in.read(reinterpret_cast<char*>(header), sizeof header) || header[1] != 'P' || header[2] != 'N')
-    return false;
-  const auto be32 = [&](int at) {
-    return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
-  };
-  width = be32(16);
-  height = be32(20);
-  return true;
-}
-
-class WindowResizeTest : public ::testing::Test {
+class WindowResizeTest : public apptest::PresentedGameTest {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LP_NUM_THREADS", "2", 0);
-    engine::registerEngineTypes(registry);
-    game::registerGameTypes(registry);
-    log.setConsoleLevel(engine::LogLevel::error);
-    try {
-      presenter = std::make_unique<engine::WindowPresenter>(
-          log, engine::WindowPresenter::Settings{
-                   .width = 640, .height = 360, .sound = false, .contentDir = HH_SOURCE_CONTENT});
-    } catch (const engine::WindowError& e) {
-      GTEST_SKIP() << "no window: " << e.what();
-    }
-    app = std::make_unique<engine::Application>(
-        registry, log, platform,
-        engine::ApplicationSettings{HH_SOURCE_CONTENT, data.path(), 1.0f / 60, {640, 360}});
-    app->start();
-    presenter->attach(*app);
-    frame();
-  }
-  void TearDown() override {
-    if (presenter && app) presenter->detach(*app);
-  }
-  void frame() {
-    presenter->beginFrame(*app);
-    app->runFrame();
-    presenter->endFrame(*app);
-  }
+  WindowResizeTest() : PresentedGameTest(640, 360, "heavyhaul-resize") {}
+
   // What a desktop user dragging the window's corner does.
   static void resizeWindowTo(int width, int height) {
     SDL_Window* window = SDL_GL_GetCurrentWindow();
@@ -83,13 +45,6 @@ class WindowResizeTest : public ::testing::Test {
     const engine::Rect rect = engine::layoutRectOf(*object, screen);
     return {rect.min * space.scale(), rect.size * space.scale()};
   }
-
-  engine::TemporaryFolder data{"heavyhaul-resize"};
-  engine::Registry registry;
-  engine::Log log;
-  engine::HeadlessPlatform platform{log};
-  std::unique_ptr<engine::WindowPresenter> presenter;
-  std::unique_ptr<engine::Application> app;
 };
 
 TEST_F(WindowResizeTest, TheNewSizeReachesTheScreenTheLayoutAndTheScreenshots) {
@@ -104,7 +59,7 @@ TEST_F(WindowResizeTest, TheNewSizeReachesTheScreenTheLayoutAndTheScreenshots) {
   ASSERT_TRUE(app->screenshots().capture("after-resize.png"));
   frame();
   int width = 0, height = 0;
-  ASSERT_TRUE(pngDimensions(app->screenshots().folder() / "after-resize.png", width, height));
+  ASSERT_TRUE(testsupport::pngSize(app->screenshots().folder() / "after-resize.png", width, height));
   EXPECT_EQ(width, 780);
   EXPECT_EQ(height, 360);
 

@@ -15,6 +15,7 @@
 #include "engine/runtime/engine_types.h"
 #include "engine/ui/pointer_target.h"
 #include "render_gl_fixture.h"
+#include "tests/support/png_size.h"
 
 namespace engine::rendertest {
 namespace {
@@ -49,21 +50,6 @@ TEST(WindowKeyNames, EveryNameTheWindowGivesIsAKeyName) {
     ++named;
   }
   EXPECT_GT(named, 36);  // the letters and digits at least
-}
-
-// Reads a PNG's width and height from its header.
-bool pngSize(const std::filesystem::path& path, int& width, int& height) {
-  std::ifstream in(path, std::ios::binary);
-  unsigned char header[24] = {};
-  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
-  const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (!std::equal(signature, signature + 8, header)) return false;
-  const auto be32 = [&](int at) {
-    return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
-  };
-  width = be32(16);
-  height = be32(20);
-  return true;
 }
 
 class WindowTest : public GlTest {
@@ -195,7 +181,7 @@ TEST_F(WindowTest, AScreenshotIsAPngOfTheFrameAtTheScale) {
     std::string error;
     ASSERT_TRUE(window().captureFrame(path, c.scale, error)) << error;
     int w = 0, h = 0;
-    ASSERT_TRUE(pngSize(path, w, h)) << path;
+    ASSERT_TRUE(testsupport::pngSize(path, w, h)) << path;
     EXPECT_EQ(w, c.width);
     EXPECT_EQ(h, c.height);
   }
