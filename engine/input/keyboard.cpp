@@ -5,8 +5,11 @@
 namespace engine {
 
 void Keyboard::press(std::string_view key) {
-  if (!held(key)) held_.emplace_back(key);
-  if (!wentDown(key)) wentDown_.emplace_back(key);
+  const auto has = [&](const std::vector<std::string>& keys) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+  };
+  if (!has(held_)) held_.emplace_back(key);
+  if (!has(wentDown_)) wentDown_.emplace_back(key);
 }
 
 void Keyboard::release(std::string_view key) {
@@ -14,11 +17,11 @@ void Keyboard::release(std::string_view key) {
 }
 
 bool Keyboard::wentDown(std::string_view key) const {
-  return std::find(wentDown_.begin(), wentDown_.end(), key) != wentDown_.end();
+  return !muted_ && std::find(wentDown_.begin(), wentDown_.end(), key) != wentDown_.end();
 }
 
 bool Keyboard::held(std::string_view key) const {
-  return std::find(held_.begin(), held_.end(), key) != held_.end();
+  return !muted_ && std::find(held_.begin(), held_.end(), key) != held_.end();
 }
 
 }  // namespace engine

@@ -18,11 +18,18 @@ class Keyboard {
   bool wentDown(std::string_view key) const;
   bool held(std::string_view key) const;
   // No key is held and none went down this frame.
-  bool idle() const { return wentDown_.empty() && held_.empty(); }
+  bool idle() const { return muted_ || (wentDown_.empty() && held_.empty()); }
+
+  // While muted (a full-screen layer such as an ad covers the game) no key
+  // reads as down or held. Presses and releases are still followed, so a key
+  // held through it reads as held again once the layer is gone.
+  void setMuted(bool muted) { muted_ = muted; }
+  bool muted() const { return muted_; }
 
  private:
   std::vector<std::string> wentDown_;
   std::vector<std::string> held_;
+  bool muted_ = false;
 };
 
 }  // namespace engine

@@ -910,12 +910,14 @@ struct Renderer::Impl {
       if (run.mode == UiVertex::fontCoverage) {
         glBindTexture(GL_TEXTURE_2D, atlasTexture);
       } else if (run.mode == UiVertex::image) {
-        const UiBatch& batch = uiList.batches[run.batch];
+        const UiTextureSource& source = uiList.batches[run.batch].source;
         GLuint texture = 0;
-        if (batch.view)
-          texture = pictureTexture(batch.view);
-        else if (batch.texture)
-          texture = textures.textureFor(*batch.texture, log);
+        if (source.view)
+          texture = pictureTexture(source.view);
+        else if (source.png)
+          texture = textures.textureForPng(*source.png, log);
+        else if (source.file)
+          texture = textures.textureFor(*source.file, log);
         glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture);
       }
       drawArrays(stats.interfacePass, run.first, run.count);

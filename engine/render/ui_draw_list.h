@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,18 +25,26 @@ struct UiVertex {
   float textured = plain;
 };
 
-// A run of vertices drawn with one image texture bound: `texture` is a
-// content path, or `view` a top-down view whose picture the renderer holds
-// (neither: its textured corners show their colour alone).
-struct UiBatch {
-  const std::string* texture = nullptr;
+// What a run of interface vertices samples: a content path, a PNG held in
+// memory, or a top-down view whose picture the renderer holds (none: the
+// textured corners show their colour alone). The pointers are the image's
+// own and live through the frame.
+struct UiTextureSource {
+  const std::string* file = nullptr;
+  const std::shared_ptr<const std::string>* png = nullptr;
   const TopDownView* view = nullptr;
-  std::size_t first = 0;
 
-  bool samples(const std::string* file, const TopDownView* picture) const {
-    if (view || picture) return view == picture;
-    return texture && file && *texture == *file;
+  bool sameAs(const UiTextureSource& other) const {
+    if (view || other.view) return view == other.view;
+    if (png || other.png) return png && other.png && png->get() == other.png->get();
+    return file && other.file && *file == *other.file;
   }
+};
+
+// A run of vertices drawn with one image texture bound.
+struct UiBatch {
+  UiTextureSource source;
+  std::size_t first = 0;
 };
 
 // Whole triangles in draw order that one program draws with one texture:
@@ -69,9 +78,11 @@ struct UiDrawList {
     batches.clear();
   }
   // Vertices from here on sample `texture` (kept alive by the caller).
-  void useTexture(const std::string& texture) { use(&texture, nullptr); }
+  void useTexture(const std::string& texture) { use({.file = &texture}); }
+  // Vertices from here on sample the PNG in memory (kept alive by the caller).
+  void useEncodedPng(const std::shared_ptr<const std::string>& png) { use({.png = &png}); }
   // Vertices from here on sample the picture of `view`.
-  void useView(const TopDownView& view) { use(nullptr, &view); }
+  void useView(const TopDownView& view) { use({.view = &view}); }
   // Vertices of batch i: [first, end).
   std::size_t batchEnd(std::size_t i) const {
     return i + 1 < batches.size() ? batches[i + 1].first : vertices.size();
@@ -99,12 +110,12 @@ struct UiDrawList {
   }
 
  private:
-  void use(const std::string* texture, const TopDownView* view) {
-    if (!batches.empty() && batches.back().samples(texture, view)) return;
+  void use(const UiTextureSource& source) {
+    if (!batches.empty() && batches.back().source.sameAs(source)) return;
     if (!batches.empty() && batches.back().first == vertices.size())
-      batches.back() = {texture, view, vertices.size()};
+      batches.back() = {source, vertices.size()};
     else
-      batches.push_back({texture, view, vertices.size()});
+      batches.push_back({source, vertices.size()});
   }
 };
 

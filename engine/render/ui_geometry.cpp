@@ -102,6 +102,9 @@ struct Builder {
         texturedBox = &box;
         uvOrigin = window.topLeft;
         uvSpan = window.span;
+      } else if (image.encodedPng()) {
+        out.useEncodedPng(image.encodedPng());
+        texturedBox = &box;
       } else if (!image.texture().empty()) {
         out.useTexture(image.texture());
         texturedBox = &box;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/ui/visual.h"
@@ -32,6 +33,11 @@ class Image : public Visual {
   // Empty: a plain colour.
   const std::string& texture() const { return texture_; }
   void setTexture(std::string texture) { texture_ = std::move(texture); }
+  // A PNG held in memory (a picture that came over the network), drawn
+  // instead of `texture` while set. The bytes are shared, never copied; a
+  // renderer keeps its texture while some image still holds them.
+  const std::shared_ptr<const std::string>& encodedPng() const { return encodedPng_; }
+  void setEncodedPng(std::shared_ptr<const std::string> png) { encodedPng_ = std::move(png); }
 
  private:
   friend void registerInterfaceTypes(Registry&);
@@ -41,6 +47,7 @@ class Image : public Visual {
   std::int32_t shape_ = box;
   float heading_ = 0;
   std::string texture_;
+  std::shared_ptr<const std::string> encodedPng_;
 };
 
 }  // namespace engine

@@ -67,6 +67,16 @@ Vec2 fitted(const AdCreative& creative, Vec2 box) {
 
 const engine::Color kWhite{1, 1, 1, 1};
 
+bool hasPicture(const AdCreative& creative) { return creative.png || !creative.texture.empty(); }
+
+// The creative's picture: a server's PNG, or a test creative from the content
+// folder; without either a plain panel (the headline goes on it).
+void showCreative(engine::Image& image, const AdCreative& creative) {
+  image.setEncodedPng(creative.png);
+  image.setTexture(creative.texture);
+  if (!hasPicture(creative)) image.setColor({0.25f, 0.3f, 0.4f, 1});
+}
+
 }  // namespace
 
 AdOverlay::~AdOverlay() {
@@ -128,11 +138,9 @@ void AdOverlay::buildFullScreen(engine::Object& root) {
   const Vec2 canvas = engine::kDefaultReferenceResolution;
   engine::Object& creative = scene_->createObject("Creative", &screen);
   place(creative, Vec2(0.5f), fitted(ad.creative(), canvas * 0.8f));
-  auto& image = creative.addComponent<engine::Image>();
-  image.setTexture(ad.creative().texture);
-  if (ad.creative().texture.empty()) image.setColor({0.25f, 0.3f, 0.4f, 1});
+  showCreative(creative.addComponent<engine::Image>(), ad.creative());
   creative.addComponent<AdTapTarget>([service = &service_] { service->clickShownAd(); });
-  if (ad.creative().texture.empty()) {
+  if (!hasPicture(ad.creative())) {
     engine::Object& headline = scene_->createObject("Headline", &creative);
     place(headline, Vec2(0.5f), {canvas.x * 0.7f, 80});
     label(headline, ad.creative().headline, 48, kWhite);
@@ -166,9 +174,7 @@ void AdOverlay::buildBanners(engine::Object& root) {
     ++index;
     place(object, bannerAnchor(banner->position()),
           {static_cast<float>(banner->size().width), static_cast<float>(banner->size().height)});
-    auto& image = object.addComponent<engine::Image>();
-    image.setTexture(banner->creative().texture);
-    if (banner->creative().texture.empty()) image.setColor({0.25f, 0.3f, 0.4f, 1});
+    showCreative(object.addComponent<engine::Image>(), banner->creative());
     object.addComponent<AdTapTarget>([service = &service_, banner] { service->clickBanner(banner); });
   }
 }

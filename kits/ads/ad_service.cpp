@@ -116,6 +116,8 @@ void AdService::pump(double unscaledTime) {
 
 void AdService::afterLateFrame(engine::Scene& scene) {
   pump(scene.context().time ? scene.context().time->unscaledTime : now_);
+  // Keys, like touches, do not reach the game under a full-screen ad.
+  if (engine::Application* app = scene.context().app) app->keyboard().setMuted(shown_ != nullptr);
   if (!overlay_) overlay_ = std::make_unique<AdOverlay>(*this);
   const bool changedSinceDrawn = drawnVersion_ != stateVersion_;
   if (!changedSinceDrawn && !shown_ && !overlay_->lost()) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,9 +73,9 @@ struct AdCreative {
   // A content-relative PNG of the test creatives, drawn by the overlay; empty
   // for an image that came from a server.
   std::string texture;
-  // A server's PNG, checked (signature, size cap, dimensions); empty for the
-  // test network's creatives.
-  std::string imageBytes;
+  // A server's PNG, checked (signature, size cap, dimensions) and drawn by
+  // the overlay; null for the test network's creatives.
+  std::shared_ptr<const std::string> png;
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::string headline;

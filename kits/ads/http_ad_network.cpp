@@ -99,7 +99,7 @@ void HttpAdNetwork::imageArrived(const std::shared_ptr<Load>& load, const engine
   if (!readPngSize(request.body(), size, settings_.maxCreativeSide))
     return load->finish(malformed("the creative is not a PNG image of at most " +
                                   std::to_string(settings_.maxCreativeSide) + " pixels a side"));
-  load->answer.creative.imageBytes = request.body();
+  load->answer.creative.png = std::make_shared<const std::string>(request.body());
   load->answer.creative.width = size.width;
   load->answer.creative.height = size.height;
   load->answered(std::move(load->answer));

@@ -14,6 +14,10 @@ start_online_services "$server" "$work/services" --notification-delay 1 || fail 
 "$game" --headless --web-server "$online_web_server" --broker "$online_broker" \
   --script "$root/tests/online/round_trip.scn" >"$work/out" 2>&1 || { cat "$work/out"; fail "round trip"; }
 
+# The gameplay scene's advertising from a fresh store, its ads from the server.
+"$game" --headless --ad-server "$online_web_server" --broker "$online_broker" \
+  --script "$root/tests/scenarios/ads_in_gameplay.scn" >"$work/out" 2>&1 || { cat "$work/out"; fail "ads from the server"; }
+
 closed=$(free_loopback_port)
 "$game" --headless --web-server "http://127.0.0.1:$closed" --broker "$online_broker" \
   --script "$root/tests/online/unreachable.scn" >"$work/out" 2>&1 || { cat "$work/out"; fail "unreachable server"; }

@@ -1,6 +1,7 @@
 #include "engine/render/ui_geometry.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <cmath>
 #include <functional>
@@ -220,9 +221,9 @@ TEST(UiGeometry, TexturedImagesSampleAcrossTheirRectInBatches) {
   ASSERT_EQ(list.vertices.size(), 30u);
   ASSERT_EQ(list.batches.size(), 2u);
   EXPECT_EQ(list.batches[0].first, 6u);
-  EXPECT_EQ(*list.batches[0].texture, "textures/ring.png");
+  EXPECT_EQ(*list.batches[0].source.file, "textures/ring.png");
   EXPECT_EQ(list.batches[1].first, 24u);
-  EXPECT_EQ(*list.batches[1].texture, "textures/disc.png");
+  EXPECT_EQ(*list.batches[1].source.file, "textures/disc.png");
   EXPECT_EQ(list.batchEnd(1), 30u);
 
   for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(list.vertices[i].textured, UiVertex::plain);
@@ -236,6 +237,31 @@ TEST(UiGeometry, TexturedImagesSampleAcrossTheirRectInBatches) {
   for (std::size_t i = 12; i < 18; ++i) widest = std::max(widest, list.vertices[i].uv.x);
   EXPECT_FLOAT_EQ(widest, 0.5f);
   for (std::size_t i = 18; i < 24; ++i) EXPECT_EQ(list.vertices[i].textured, UiVertex::plain);
+}
+
+// A PNG held in memory is sampled instead of the image's texture path;
+// images sharing the same bytes share a batch, other bytes with equal
+// contents start a new one (the renderer keys its textures by the bytes).
+TEST(UiGeometry, PngsInMemoryBatchByTheirBytes) {
+  World world;
+  Object& canvas = world.canvas();
+  const auto first = std::make_shared<const std::string>("png one");
+  const auto equal = std::make_shared<const std::string>("png one");
+  Image& a = world.image(canvas, {0, 0}, {50, 50});
+  a.setTexture("textures/disc.png");
+  a.setEncodedPng(first);
+  world.image(canvas, {100, 0}, {50, 50}).setEncodedPng(first);
+  world.image(canvas, {200, 0}, {50, 50}).setEncodedPng(equal);
+
+  const UiDrawList list = world.build();
+  ASSERT_EQ(list.vertices.size(), 18u);
+  ASSERT_EQ(list.batches.size(), 2u);
+  EXPECT_EQ(list.batches[0].source.file, nullptr);
+  ASSERT_NE(list.batches[0].source.png, nullptr);
+  EXPECT_EQ(list.batches[0].source.png->get(), first.get());
+  EXPECT_EQ(list.batches[1].first, 12u);
+  EXPECT_EQ(list.batches[1].source.png->get(), equal.get());
+  for (const UiVertex& v : list.vertices) EXPECT_EQ(v.textured, UiVertex::image);
 }
 
 // A round image is triangles inside its rect instead of a quad: a disc, or
@@ -558,8 +584,8 @@ TEST(UiGeometry, AViewImageShowsThePartOfItsPictureAroundTheCentre) {
     const UiDrawList list = world.build();
     ASSERT_EQ(list.vertices.size(), 6u);
     ASSERT_EQ(list.batches.size(), 1u);
-    EXPECT_EQ(list.batches[0].view, world.view);
-    EXPECT_EQ(list.batches[0].texture, nullptr);
+    EXPECT_EQ(list.batches[0].source.view, world.view);
+    EXPECT_EQ(list.batches[0].source.file, nullptr);
     for (const UiVertex& v : list.vertices) {
       EXPECT_EQ(v.textured, UiVertex::image);
       const Vec2 along = (v.position - Vec2(1000, 100)) / 300.0f;

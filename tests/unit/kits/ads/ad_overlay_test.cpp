@@ -8,9 +8,11 @@
 #include "ad_test_support.h"
 #include "engine/core/object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/interface_input.h"
 #include "engine/ui/text.h"
 #include "kits/ads/ad_service.h"
+#include "real_ad_server.h"
 #include "tests/unit/engine/runtime/app_fixture.h"
 
 namespace {
@@ -22,7 +24,8 @@ using engine::Object;
 // scene, its overlay drawn into that scene.
 class AdOverlayTest : public runtimetest::AppTest {
  protected:
-  AdOverlayTest() : service(HH_SOURCE_CONTENT, adtest::testNetwork()) {
+  explicit AdOverlayTest(AdServiceSettings settings = adtest::testNetwork())
+      : service(HH_SOURCE_CONTENT, std::move(settings)) {
     startApp();
     app->addFrameSystem(service);
   }
@@ -89,6 +92,28 @@ TEST_F(AdOverlayTest, AnInterstitialCoversTheGameTakesItsTouchesAndClosesWithIts
   EXPECT_EQ(at("/AdOverlay"), nullptr);
 }
 
+// Keys, like touches, go to the ad while it is up: the game reads none, and
+// reads them again once it is closed.
+TEST_F(AdOverlayTest, KeysDoNotReachTheGameUnderAFullScreenAd) {
+  adtest::Loaded loaded;
+  service.loadInterstitial("unit", AdRequest(), loaded.interstitialDone());
+  ASSERT_TRUE(runUntil([&] { return loaded.calls > 0; }));
+  engine::Keyboard& keys = app->keyboard();
+  keys.press("W");
+  app->runFrame();
+  loaded.interstitial->show();
+  app->runFrame();
+  keys.press("P");
+  EXPECT_FALSE(keys.wentDown("P"));
+  EXPECT_FALSE(keys.held("W"));
+  app->runFrame();
+  tap(*at("/AdOverlay/Interstitial/Close"));
+  EXPECT_FALSE(keys.muted());
+  EXPECT_TRUE(keys.held("W"));
+  keys.press("Space");
+  EXPECT_TRUE(keys.wentDown("Space"));
+}
+
 TEST_F(AdOverlayTest, ARewardedAdCountsDownAndPaysWhenItRunsOut) {
   adtest::Loaded loaded;
   service.loadRewarded("unit", AdRequest(), loaded.rewardedDone());
@@ -141,6 +166,47 @@ TEST_F(AdOverlayTest, AShownAdIsDrawnAgainInTheNextScene) {
   app->loadScene(1);
   app->runFrame();
   EXPECT_NE(at("/AdOverlay/Banner"), nullptr);
+}
+
+// The ad server on loopback, started before the overlay's service.
+struct ServedAds {
+  adtest::RealAdServer server;
+  AdServiceSettings settings() const {
+    AdServiceSettings settings;
+    settings.serverUrl = server.url();
+    settings.rewardSeconds = 5;
+    return settings;
+  }
+};
+
+class ServedAdOverlayTest : private ServedAds, public AdOverlayTest {
+ protected:
+  ServedAdOverlayTest() : AdOverlayTest(settings()) {}
+
+  // The PNG an overlay image draws; empty when it draws none from memory.
+  std::string drawnPng(const std::string& path) {
+    Object* object = at(path);
+    const auto* image = object ? object->find<engine::Image>() : nullptr;
+    return image && image->encodedPng() ? *image->encodedPng() : std::string();
+  }
+};
+
+// A served creative is drawn as its picture: the full-screen ad and the
+// banner show the server's PNG, and no stand-in headline.
+TEST_F(ServedAdOverlayTest, ServedCreativesAreDrawnAsTheirPictures) {
+  adtest::Loaded loaded;
+  service.loadInterstitial("test-interstitial", AdRequest(), loaded.interstitialDone());
+  auto banner = service.createBanner("test-banner", kStandardBanner, BannerPosition::Top);
+  banner->load(AdRequest());
+  ASSERT_TRUE(runUntil([&] { return loaded.calls > 0 && at("/AdOverlay/Banner") != nullptr; }));
+  ASSERT_TRUE(loaded.interstitial) << loaded.error->text();
+  EXPECT_EQ(drawnPng("/AdOverlay/Banner").substr(1, 3), "PNG");
+  loaded.interstitial->show();
+  app->runFrame();
+  const std::string png = drawnPng("/AdOverlay/Interstitial/Creative");
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_EQ(png, *loaded.interstitial->creative().png);
+  EXPECT_EQ(at("/AdOverlay/Interstitial/Creative/Headline"), nullptr);
 }
 
 }  // namespace

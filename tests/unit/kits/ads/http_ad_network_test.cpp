@@ -9,8 +9,7 @@
 
 #include "ad_test_support.h"
 #include "kits/ads/ad_service.h"
-#include "server/ad_catalogue.h"
-#include "server/ad_routes.h"
+#include "real_ad_server.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/loopback_ports.h"
 
@@ -46,17 +45,7 @@ struct OneLoad {
   }
 };
 
-// The real ad routes of heavyhaul-server, in this process.
-class RealServer {
- public:
-  RealServer() : routes_(catalogue_), server_([this](httplib::Server& s) { routes_.addTo(s); }) {}
-  std::string url() const { return server_.url(); }
-
- private:
-  server::AdCatalogue catalogue_{HH_SOURCE_CONTENT};
-  server::AdRoutes routes_;
-  testsupport::LoopbackHttpServer server_;
-};
+using RealServer = adtest::RealAdServer;
 
 TEST(HttpAdNetwork, TheAdServerServesEachFormatWithItsCreative) {
   RealServer server;
@@ -77,7 +66,8 @@ TEST(HttpAdNetwork, TheAdServerServesEachFormatWithItsCreative) {
   EXPECT_EQ(ad.responseInfo().responseId.rfind("srv-", 0), 0u);
   EXPECT_EQ(ad.creative().width, 480);
   EXPECT_EQ(ad.creative().height, 320);
-  EXPECT_EQ(ad.creative().imageBytes.substr(1, 3), "PNG");
+  ASSERT_TRUE(ad.creative().png);
+  EXPECT_EQ(ad.creative().png->substr(1, 3), "PNG");
   EXPECT_TRUE(ad.creative().texture.empty());
   EXPECT_EQ(rewarded.rewarded->reward().amount, 10);
   EXPECT_EQ(banner->creative().width, 320);
