@@ -5,7 +5,8 @@
 // and every case draws it. The first case draws full scale, half scale, the
 // full scale with a moving view and the floor pass (bench/floor_pass.h) in
 // alternating rounds, so the ratios between them come from one process; the
-// next measures what the sky and the edge smoothing cost, the next the
+// next measures what the sky and the edge smoothing cost, the next what the
+// interface and its texts cost, the next the
 // frame with and without a minimap in the HUD, the next without particles,
 // with the scene's rain and with 1000 particles in view, the last with and
 // without the scene's ad banner up.
@@ -40,6 +41,7 @@
 #include "engine/runtime/engine_types.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_element.h"
+#include "engine/ui/text.h"
 #include "engine/window/window.h"
 #include "game/ads/banner_reklam.h"
 #include "game/effects/light_manager.h"
@@ -422,6 +424,67 @@ void BM_GameplayFrame1280x720MinimapAB(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayFrame1280x720MinimapAB)->Apply([](benchmark::internal::Benchmark* b) {
   repeatedRounds(b, 20, 5);
+});
+
+// What the interface costs at 1280x720, full and half scale: the frame as
+// the game draws it, without its texts (every Text disabled) and without
+// any interface (the HUD's canvas and the ad overlay inactive), in rounds of
+// 30 frames a side, the order turning by one every round. Counters: each
+// side's median frames a second, and the medians of the rounds' costs of
+// the texts and of the whole interface in milliseconds.
+void BM_Frame1280x720InterfaceAB(benchmark::State& state) {
+  RenderedGame& game = sharedGame();
+  if (skipWithoutGame(state, game)) return;
+  engine::Scene& scene = game.scene();
+  const std::vector<engine::Text*> texts = scene.findAll<engine::Text>();
+  std::vector<engine::Object*> layers;
+  for (const char* path : {"/HUD", "/AdOverlay"})
+    if (engine::Object* layer = scene.findByPath(path)) layers.push_back(layer);
+  constexpr int kRoundFrames = 30;
+  enum Side { whole, noText, noInterface, sides };
+  const std::array<const char*, sides> names{"whole", "no_text", "no_interface"};
+  const auto show = [&](Side side) {
+    for (engine::Text* text : texts) text->setEnabled(side == whole);
+    for (engine::Object* layer : layers) layer->setActive(side != noInterface);
+  };
+  struct Scale {
+    Scale(float f, const char* n) : factor(f), name(n) {}
+    float factor;
+    const char* name;
+    std::array<std::vector<double>, sides> fps{};
+    std::vector<double> textMs, interfaceMs;
+  };
+  std::array<Scale, 2> scales{Scale(1.0f, "full"), Scale(0.5f, "half")};
+  int round = 0;
+  for (auto _ : state) {
+    for (Scale& scale : scales) {
+      game.renderer->setRenderScale(scale.factor);
+      std::array<double, sides> now{};
+      for (int turn = 0; turn < sides; ++turn) {
+        const int side = (turn + round) % sides;
+        show(static_cast<Side>(side));
+        now[side] = framesPerSecond(game, kRoundFrames, [&](int) { game.renderer->render(scene); });
+      }
+      for (int side = 0; side < sides; ++side) scale.fps[static_cast<std::size_t>(side)].push_back(now[side]);
+      scale.textMs.push_back(1000 / now[whole] - 1000 / now[noText]);
+      scale.interfaceMs.push_back(1000 / now[whole] - 1000 / now[noInterface]);
+    }
+    ++round;
+  }
+  show(whole);
+  game.renderer->setRenderScale(1);
+  state.counters["texts"] = static_cast<double>(texts.size());
+  for (const Scale& scale : scales) {
+    const std::string prefix(scale.name);
+    for (int side = 0; side < sides; ++side)
+      state.counters[prefix + "_" + names[static_cast<std::size_t>(side)] + "_fps"] =
+          median(scale.fps[static_cast<std::size_t>(side)]);
+    state.counters[prefix + "_text_ms"] = median(scale.textMs);
+    state.counters[prefix + "_interface_ms"] = median(scale.interfaceMs);
+  }
+}
+BENCHMARK(BM_Frame1280x720InterfaceAB)->Apply([](benchmark::internal::Benchmark* b) {
+  repeatedRounds(b, 6, 5);
 });
 
 // 1000 still particles in a ball 3 m across, 8 m ahead of the camera, each
