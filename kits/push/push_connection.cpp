@@ -112,9 +112,17 @@ bool PushConnection::connect() {
 
 void PushConnection::subscribeWanted() {
   if (!connected()) return;
-  std::lock_guard lock(mutex_);
-  for (; subscribedCount_ < topics_.size(); ++subscribedCount_)
-    mosquitto_subscribe(client_, nullptr, topics_[subscribedCount_].c_str(), 1);
+  // The new topics are taken under the lock and subscribed outside it: the
+  // client takes its own locks inside, and holds them around the callbacks
+  // that take this one.
+  std::vector<std::string> fresh;
+  {
+    std::lock_guard lock(mutex_);
+    if (subscribedCount_ >= topics_.size()) return;
+    fresh.assign(topics_.begin() + static_cast<std::ptrdiff_t>(subscribedCount_), topics_.end());
+    subscribedCount_ = topics_.size();
+  }
+  for (const std::string& topic : fresh) mosquitto_subscribe(client_, nullptr, topic.c_str(), 1);
 }
 
 void PushConnection::waitBeforeRetry(float seconds) {

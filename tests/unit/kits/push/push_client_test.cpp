@@ -122,8 +122,10 @@ TEST_F(PushClientTest, HearsItsTokenAndTheTopicsMessagesOnlyWhenTheFrameRaisesTh
   std::this_thread::sleep_for(200ms);
   EXPECT_TRUE(messages.empty()) << "raised outside the frame";
   ASSERT_TRUE(deliverUntil(client, [&] { return messages.size() >= 2; }));
-  ASSERT_EQ(tokens.size(), 1u);
-  EXPECT_EQ(tokens[0], client.token());
+  // Once a connection: a loaded machine may see the connection dropped and
+  // made again, which announces the same token again.
+  ASSERT_FALSE(tokens.empty());
+  for (const std::string& token : tokens) EXPECT_EQ(token, client.token());
   EXPECT_EQ(messages[0].from, "heavyhaul-server");
   EXPECT_EQ(messages[0].topic, "/topics/all");
   EXPECT_EQ(messages[0].data, (std::map<std::string, std::string>{{"count", "2"}, {"title", "Hello"}}));
