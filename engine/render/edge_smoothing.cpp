@@ -11,7 +11,6 @@ EdgeSmoothing::EdgeSmoothing(ShaderDialect dialect) {
                           "#define UPSCALE 1\n");
   upscaleScene_ = glGetUniformLocation(upscale_, "uScene");
   scene_ = glGetUniformLocation(program_, "uScene");
-  texel_ = glGetUniformLocation(program_, "uTexel");
   glGenVertexArrays(1, &vao_);  // no attributes: the corners come from the vertex index
 }
 
@@ -21,8 +20,7 @@ EdgeSmoothing::~EdgeSmoothing() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-void EdgeSmoothing::draw(GLuint texture, int sourceWidth, int sourceHeight, bool scaledUp,
-                         PassCounts& counts) const {
+void EdgeSmoothing::draw(GLuint texture, bool scaledUp, PassCounts& counts) const {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -32,7 +30,6 @@ void EdgeSmoothing::draw(GLuint texture, int sourceWidth, int sourceHeight, bool
   } else {
     glUseProgram(program_);
     glUniform1i(scene_, 0);
-    glUniform2f(texel_, 1.0f / static_cast<float>(sourceWidth), 1.0f / static_cast<float>(sourceHeight));
   }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
