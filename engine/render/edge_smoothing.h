@@ -22,6 +22,7 @@ class EdgeSmoothing {
 
  private:
   GLuint program_ = 0, upscale_ = 0, vao_ = 0;
+  GLuint nearest_ = 0;  // sampler: nearest texels, clamped, for the full-size pass
   GLint scene_ = -1, upscaleScene_ = -1;
 };
 

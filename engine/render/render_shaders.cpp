@@ -250,11 +250,12 @@ void main() {
 
 // The finished scene onto the output with its edges smoothed, in few
 // look-ups (each costs a software rasteriser about a millisecond over a
-// 1280x720 frame): the pixel's texel and the four beside it, read whole.
-// Their luma gives the slope of the picture; square to it runs the edge,
-// and the pixel is blended towards the mean of its neighbours either side
-// along it, by a fraction of a texel each way, stretched along edges that
-// are nearly level or upright (whose steps are long). The blend is what two
+// 1280x720 frame): the pixel's texel and the four beside it, unfiltered
+// (EdgeSmoothing binds a nearest sampler: the cheapest look-up there). Their
+// luma gives the slope of the picture; square to it runs the edge, and the
+// pixel is blended towards the mean of its neighbours either side along it,
+// by a fraction of a texel each way, stretched along edges that are nearly
+// level or upright (whose steps are long). The blend is what two
 // filtered look-ups that far either way along the edge would average, with
 // the diagonal texel taken as lying in the plane of the other three, so no
 // more look-ups are needed. Flat areas have no slope and come out as they
@@ -267,13 +268,13 @@ void main() {
 #ifdef UPSCALE
   fragColor = vec4(texture(uScene, vCorner * 0.5 + 0.5).rgb, 1.0);
 #else
-  ivec2 at = ivec2(gl_FragCoord.xy);
-  ivec2 low = max(at - 1, 0), high = min(at + 1, textureSize(uScene, 0) - 1);  // the edge repeats past it
-  vec3 c = texelFetch(uScene, at, 0).rgb;
-  vec3 n = texelFetch(uScene, ivec2(at.x, high.y), 0).rgb;
-  vec3 s = texelFetch(uScene, ivec2(at.x, low.y), 0).rgb;
-  vec3 e = texelFetch(uScene, ivec2(high.x, at.y), 0).rgb;
-  vec3 w = texelFetch(uScene, ivec2(low.x, at.y), 0).rgb;
+  // Nearest texels, the edge repeating past it.
+  vec2 uv = vCorner * 0.5 + 0.5;
+  vec3 c = textureLod(uScene, uv, 0.0).rgb;
+  vec3 n = textureLodOffset(uScene, uv, 0.0, ivec2(0, 1)).rgb;
+  vec3 s = textureLodOffset(uScene, uv, 0.0, ivec2(0, -1)).rgb;
+  vec3 e = textureLodOffset(uScene, uv, 0.0, ivec2(1, 0)).rgb;
+  vec3 w = textureLodOffset(uScene, uv, 0.0, ivec2(-1, 0)).rgb;
   vec4 luma = vec3(0.299, 0.587, 0.114) * mat4x3(n, s, e, w);
   vec2 along = vec2(luma.x - luma.y, luma.w - luma.z);  // square to the slope
   float damp = max(dot(luma, vec4(0.03125)), 0.0078125);
