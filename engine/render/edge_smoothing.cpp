@@ -11,18 +11,22 @@ EdgeSmoothing::EdgeSmoothing(ShaderDialect dialect) {
                           "#define UPSCALE 1\n");
   upscaleScene_ = glGetUniformLocation(upscale_, "uScene");
   scene_ = glGetUniformLocation(program_, "uScene");
-  texel_ = glGetUniformLocation(program_, "uTexel");
+  glGenSamplers(1, &nearest_);
+  glSamplerParameteri(nearest_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glSamplerParameteri(nearest_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(nearest_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(nearest_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGenVertexArrays(1, &vao_);  // no attributes: the corners come from the vertex index
 }
 
 EdgeSmoothing::~EdgeSmoothing() {
   if (program_) glDeleteProgram(program_);
   if (upscale_) glDeleteProgram(upscale_);
+  if (nearest_) glDeleteSamplers(1, &nearest_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-void EdgeSmoothing::draw(GLuint texture, int sourceWidth, int sourceHeight, bool scaledUp,
-                         PassCounts& counts) const {
+void EdgeSmoothing::draw(GLuint texture, bool scaledUp, PassCounts& counts) const {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -32,13 +36,14 @@ void EdgeSmoothing::draw(GLuint texture, int sourceWidth, int sourceHeight, bool
   } else {
     glUseProgram(program_);
     glUniform1i(scene_, 0);
-    glUniform2f(texel_, 1.0f / static_cast<float>(sourceWidth), 1.0f / static_cast<float>(sourceHeight));
+    glBindSampler(0, nearest_);
   }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  glBindSampler(0, 0);  // the texture's own filtering again
   ++counts.draws;
   ++counts.triangles;
   ++counts.programSwitches;

@@ -16,13 +16,14 @@ class EdgeSmoothing {
   EdgeSmoothing(const EdgeSmoothing&) = delete;
   EdgeSmoothing& operator=(const EdgeSmoothing&) = delete;
 
-  // Into the bound framebuffer, over its whole viewport; `texture` is
-  // sourceWidth x sourceHeight. Leaves depth testing and blending off.
-  void draw(GLuint texture, int sourceWidth, int sourceHeight, bool scaledUp, PassCounts& counts) const;
+  // Into the bound framebuffer, over its whole viewport; `texture` is the
+  // viewport's size unless `scaledUp`. Leaves depth testing and blending off.
+  void draw(GLuint texture, bool scaledUp, PassCounts& counts) const;
 
  private:
   GLuint program_ = 0, upscale_ = 0, vao_ = 0;
-  GLint scene_ = -1, texel_ = -1, upscaleScene_ = -1;
+  GLuint nearest_ = 0;  // sampler: nearest texels, clamped, for the full-size pass
+  GLint scene_ = -1, upscaleScene_ = -1;
 };
 
 }  // namespace engine

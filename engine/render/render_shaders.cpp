@@ -250,39 +250,37 @@ void main() {
 
 // The finished scene onto the output with its edges smoothed, in few
 // look-ups (each costs a software rasteriser about a millisecond over a
-// 1280x720 frame). The luma of the four source texels beside the pixel
-// gives the slope of the picture; square to it runs the edge, and the
-// pixel becomes the mean of two filtered look-ups a fraction of a texel
-// either way along it, stretched along edges that are nearly level or
-// upright (whose steps are long). Flat areas have no slope and come out as
-// they were. The look-ups are in source texels, so a reduced scene is
-// smoothed and scaled up in one pass.
+// 1280x720 frame): the pixel's texel and the four beside it, unfiltered
+// (EdgeSmoothing binds a nearest sampler: the cheapest look-up there). Their
+// luma gives the slope of the picture; square to it runs the edge, and the
+// pixel is blended towards the mean of its neighbours either side along it,
+// by a fraction of a texel each way, stretched along edges that are nearly
+// level or upright (whose steps are long). The blend is what two
+// filtered look-ups that far either way along the edge would average, with
+// the diagonal texel taken as lying in the plane of the other three, so no
+// more look-ups are needed. Flat areas have no slope and come out as they
+// were. UPSCALE is the reduced scene scaled up with one filtered look-up.
 const char* const smoothFragment = R"(
 in vec2 vCorner;
 uniform sampler2D uScene;
-uniform vec2 uTexel;  // one source texel in texture coordinates
 out vec4 fragColor;
-float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-  vec2 uv = vCorner * 0.5 + 0.5;
 #ifdef UPSCALE
-  fragColor = vec4(texture(uScene, uv).rgb, 1.0);
+  fragColor = vec4(texture(uScene, vCorner * 0.5 + 0.5).rgb, 1.0);
 #else
-  ivec2 at = ivec2(uv / uTexel);
-  ivec2 last = textureSize(uScene, 0) - 1;  // neighbours past the edge repeat the edge
-  ivec2 up = ivec2(at.x, min(at.y + 1, last.y)), down = ivec2(at.x, max(at.y - 1, 0));
-  ivec2 right = ivec2(min(at.x + 1, last.x), at.y), left = ivec2(max(at.x - 1, 0), at.y);
-  float n = luma(texelFetch(uScene, up, 0).rgb);
-  float s = luma(texelFetch(uScene, down, 0).rgb);
-  float e = luma(texelFetch(uScene, right, 0).rgb);
-  float w = luma(texelFetch(uScene, left, 0).rgb);
-  vec2 along = vec2(n - s, w - e);  // square to the slope
-  float damp = max((n + s + e + w) * 0.03125, 0.0078125);
+  // Nearest texels, the edge repeating past it.
+  vec2 uv = vCorner * 0.5 + 0.5;
+  vec3 c = textureLod(uScene, uv, 0.0).rgb;
+  vec3 n = textureLodOffset(uScene, uv, 0.0, ivec2(0, 1)).rgb;
+  vec3 s = textureLodOffset(uScene, uv, 0.0, ivec2(0, -1)).rgb;
+  vec3 e = textureLodOffset(uScene, uv, 0.0, ivec2(1, 0)).rgb;
+  vec3 w = textureLodOffset(uScene, uv, 0.0, ivec2(-1, 0)).rgb;
+  vec4 luma = vec3(0.299, 0.587, 0.114) * mat4x3(n, s, e, w);
+  vec2 along = vec2(luma.x - luma.y, luma.w - luma.z);  // square to the slope
+  float damp = max(dot(luma, vec4(0.03125)), 0.0078125);
   along *= 1.0 / (min(abs(along.x), abs(along.y)) + damp);
-  along = clamp(along, -3.0, 3.0) * uTexel;
-  vec3 a = texture(uScene, uv + along * 0.333).rgb;
-  vec3 b = texture(uScene, uv - along * 0.333).rgb;
-  fragColor = vec4(0.5 * (a + b), 1.0);
+  vec2 reach = abs(clamp(along, -3.0, 3.0)) * 0.333;  // texels either way, across and up
+  fragColor = vec4(c + reach.x * (0.5 * (e + w) - c) + reach.y * (0.5 * (n + s) - c), 1.0);
 #endif
 }
 )";

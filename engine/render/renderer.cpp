@@ -831,7 +831,7 @@ struct Renderer::Impl {
       glBindFramebuffer(GL_FRAMEBUFFER, outputFbo);
       if (settings.smoothEdges) {
         glViewport(0, 0, outWidth, outHeight);
-        smoothing.draw(sceneTarget.texture, width, height, scaled, stats.smoothingPass);
+        smoothing.draw(sceneTarget.texture, scaled, stats.smoothingPass);
       } else {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.fbo);
         // A whole-number reduction (a half, a quarter) is scaled up by repeating

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
 
 #include "render_gl_fixture.h"
 
@@ -12,6 +16,14 @@ namespace {
 
 constexpr Color kZenith{0.1f, 0.2f, 0.9f, 1};
 constexpr Color kHorizon{0.9f, 0.8f, 0.6f, 1};
+
+// The window's RGBA bytes, bottom row first.
+std::vector<std::uint8_t> readFrame() {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth) * kHeight * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  return rgba;
+}
 
 class SkyTest : public GlTest {
  protected:
@@ -93,28 +105,34 @@ TEST_F(SkyTest, TheSunIsADiscWhereItStandsAndOnlyInTheSky) {
   EXPECT_PIXEL_NEAR(pixelAt(4, 0), expected(rgb(kHorizon)), 3);  // without the sky: the horizon colour, flat
 }
 
-class EdgeSmoothingTest : public GlTest {
+template <GlApi api>
+class EdgeSmoothingTest : public GlTestOn<api> {
  protected:
   // A black square turned 30 degrees about the view in front of a white
   // wall that fills the view, both lit flat by a sun behind the camera: a
   // frame of two colours with slanted edges.
   EdgeSmoothingTest() {
-    camera({0, 0, 0}, {0, 0, 0});
-    Object& sun = scene.createObject("Sun");
+    this->camera({0, 0, 0}, {0, 0, 0});
+    Object& sun = this->scene.createObject("Sun");
     // Shining along +Z, onto the faces the camera sees; no shadows, so the
     // wall is one flat white.
     sun.addComponent<Light>().shadows = Light::noShadows;
-    auto& env = scene.createObject("Environment").addComponent<Environment>();
+    auto& env = this->scene.createObject("Environment").template addComponent<Environment>();
     env.ambient = {0, 0, 0, 1};
     env.fogDensity = 0;
-    mesh(MeshRenderer::box, {0, 0, 20}, {80, 80, 1}, {1, 1, 1, 1}, "Wall");
-    mesh(MeshRenderer::box, {0, 0, 10}, {6, 6, 1}, {0, 0, 0, 1}, "Square").object().setEuler({0, 0, 30});
+    this->mesh(MeshRenderer::box, {0, 0, 20}, {80, 80, 1}, {1, 1, 1, 1}, "Wall");
+    this->mesh(MeshRenderer::box, {0, 0, 10}, {6, 6, 1}, {0, 0, 0, 1}, "Square")
+        .object()
+        .setEuler({0, 0, 30});
+  }
+  static RendererSettings settings(float scale) {
+    return {.dialect = api == GlApi::es30 ? ShaderDialect::embedded : ShaderDialect::desktop,
+            .renderScale = scale,
+            .smoothEdges = false};
   }
   // Pixels that are neither the wall's white nor the square's black.
   static int inBetweenPixels() {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    const std::vector<std::uint8_t> rgba = readFrame();
     int count = 0;
     for (std::size_t i = 0; i < rgba.size(); i += 4) {
       const int r = rgba[i], g = rgba[i + 1], b = rgba[i + 2];
@@ -124,22 +142,57 @@ class EdgeSmoothingTest : public GlTest {
   }
 };
 
+// The smoothing's cases run on both dialects: the embedded one is what
+// phones run.
+template <class Api>
+class EdgeSmoothingOn : public EdgeSmoothingTest<Api::value> {};
+using Apis = ::testing::Types<std::integral_constant<GlApi, GlApi::core33>,
+                              std::integral_constant<GlApi, GlApi::es30>>;
+TYPED_TEST_SUITE(EdgeSmoothingOn, Apis);
+
 // With smoothing the square's slanted edges get pixels between black and
 // white, and without it none, at full scale and when the smoothing also
 // scales a half-size scene up; the flat insides keep their colours.
-TEST_F(EdgeSmoothingTest, SlantedEdgesGetInBetweenPixelsOnlyWithSmoothing) {
+TYPED_TEST(EdgeSmoothingOn, SlantedEdgesGetInBetweenPixelsOnlyWithSmoothing) {
   for (float scale : {1.0f, 0.5f}) {
     SCOPED_TRACE(scale);
-    Renderer renderer({.renderScale = scale, .smoothEdges = false});
-    draw(renderer);
-    EXPECT_EQ(inBetweenPixels(), 0);
+    Renderer renderer(this->settings(scale));
+    this->draw(renderer);
+    EXPECT_EQ(this->inBetweenPixels(), 0);
     renderer.setSmoothEdges(true);
-    draw(renderer);
-    EXPECT_GT(inBetweenPixels(), 100) << "the square's edges, about 400 pixels long in all";
+    this->draw(renderer);
+    EXPECT_GT(this->inBetweenPixels(), 100) << "the square's edges, about 400 pixels long in all";
     EXPECT_EQ(renderer.stats().smoothingPass.draws, 1);
-    EXPECT_PIXEL_NEAR(pixelAt(kWidth / 2, kHeight / 2), expected({0, 0, 0}), 1);
-    EXPECT_PIXEL_NEAR(pixelAt(4, 4), expected({1, 1, 1}), 1);
+    EXPECT_PIXEL_NEAR(this->pixelAt(kWidth / 2, kHeight / 2), this->expected({0, 0, 0}), 1);
+    EXPECT_PIXEL_NEAR(this->pixelAt(4, 4), this->expected({1, 1, 1}), 1);
   }
+}
+
+// At full scale the smoothing changes pixels beside an edge only: wherever
+// the sharp frame is one colour over a pixel and its eight neighbours, the
+// smoothed frame has the same bytes.
+TYPED_TEST(EdgeSmoothingOn, OnlyPixelsBesideAnEdgeChange) {
+  Renderer renderer(this->settings(1));
+  this->draw(renderer);
+  const std::vector<std::uint8_t> sharp = readFrame();
+  renderer.setSmoothEdges(true);
+  this->draw(renderer);
+  const std::vector<std::uint8_t> smoothed = readFrame();
+  const auto at = [](int x, int y) { return (static_cast<std::size_t>(y) * kWidth + x) * 4; };
+  int changed = 0, flatChanged = 0;
+  for (int y = 1; y + 1 < kHeight; ++y)
+    for (int x = 1; x + 1 < kWidth; ++x) {
+      bool flat = true;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          for (int c = 0; c < 3; ++c) flat = flat && sharp[at(x + dx, y + dy) + c] == sharp[at(x, y) + c];
+      bool same = true;
+      for (int c = 0; c < 3; ++c) same = same && smoothed[at(x, y) + c] == sharp[at(x, y) + c];
+      changed += same ? 0 : 1;
+      flatChanged += flat && !same ? 1 : 0;
+    }
+  EXPECT_GT(changed, 100);
+  EXPECT_EQ(flatChanged, 0);
 }
 
 }  // namespace
