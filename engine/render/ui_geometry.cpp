@@ -105,9 +105,11 @@ struct Builder {
       } else if (image.encodedPng()) {
         out.useEncodedPng(image.encodedPng());
         texturedBox = &box;
+        coverBox(image.coverAspect(), box);
       } else if (!image.texture().empty()) {
         out.useTexture(image.texture());
         texturedBox = &box;
+        coverBox(image.coverAspect(), box);
       }
       imageShape(image, box, color);
       texturedBox = nullptr;
@@ -118,6 +120,18 @@ struct Builder {
       frame(*shown->view, box);
       marks(*shown->view, box);
     }
+  }
+
+  // The middle of a picture of `aspect` (width over height) that covers the
+  // box in its own shape; nothing for an aspect of 0 or an empty box.
+  void coverBox(float aspect, const PixelRect& box) {
+    if (!(aspect > 0) || !(box.size.x > 0) || !(box.size.y > 0)) return;
+    const float boxAspect = box.size.x / box.size.y;
+    if (boxAspect > aspect)
+      uvSpan.y = aspect / boxAspect;  // wider than the picture: its top and bottom are cut
+    else
+      uvSpan.x = boxAspect / aspect;
+    uvOrigin = (Vec2(1) - uvSpan) * 0.5f;
   }
 
   // The view's border: four bands inside the box's edge.

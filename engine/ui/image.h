@@ -33,6 +33,11 @@ class Image : public Visual {
   // Empty: a plain colour.
   const std::string& texture() const { return texture_; }
   void setTexture(std::string texture) { texture_ = std::move(texture); }
+  // The picture's width over its height. Above 0, the texture covers the
+  // box in that shape, cut evenly off the sides that overflow (a background
+  // picture on any screen shape); 0 (or less) stretches it over the box.
+  float coverAspect() const { return coverAspect_; }
+  void setCoverAspect(float aspect) { coverAspect_ = aspect; }
   // A PNG held in memory (a picture that came over the network), drawn
   // instead of `texture` while set. The bytes are shared, never copied; a
   // renderer keeps its texture while some image still holds them.
@@ -46,6 +51,7 @@ class Image : public Visual {
   std::int32_t fillMethod_ = none;
   std::int32_t shape_ = box;
   float heading_ = 0;
+  float coverAspect_ = 0;
   std::string texture_;
   std::shared_ptr<const std::string> encodedPng_;
 };

@@ -52,6 +52,7 @@ void registerInterfaceTypes(Registry& registry) {
       .field("shape", &Image::shape_)
       .field("heading", &Image::heading_)
       .field("texture", &Image::texture_)
+      .field("coverAspect", &Image::coverAspect_)
       .field("raycastTarget", &Visual::raycastTarget_)
       .operation("SetFillAmount", &Image::setFillAmount);
 

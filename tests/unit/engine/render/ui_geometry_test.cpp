@@ -239,6 +239,41 @@ TEST(UiGeometry, TexturedImagesSampleAcrossTheirRectInBatches) {
   for (std::size_t i = 18; i < 24; ++i) EXPECT_EQ(list.vertices[i].textured, UiVertex::plain);
 }
 
+// A picture with a shape of its own covers its box in that shape: the
+// middle of the texture, cut evenly off the sides that overflow.
+TEST(UiGeometry, ACoveringPictureIsCutToTheBoxsShape) {
+  struct Case {
+    Vec2 size;
+    float aspect;
+    Vec2 uvMin, uvMax;
+  };
+  const Case cases[] = {
+      {{400, 100}, 2, {0, 0.25f}, {1, 0.75f}},  // wider than the picture
+      {{100, 100}, 2, {0.25f, 0}, {0.75f, 1}},  // narrower
+      {{200, 100}, 2, {0, 0}, {1, 1}},          // the same shape
+      {{400, 100}, 0, {0, 0}, {1, 1}},          // stretched
+      {{400, 100}, -1, {0, 0}, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.size.x << "x" << c.size.y << " aspect " << c.aspect);
+    World world;
+    Image& picture = world.image(world.canvas(), {0, 0}, c.size);
+    picture.setTexture("textures/title.png");
+    picture.setCoverAspect(c.aspect);
+    const UiDrawList list = world.build();
+    ASSERT_EQ(list.vertices.size(), 6u);
+    Vec2 low(1e9f), high(-1e9f);
+    for (const UiVertex& v : list.vertices) {
+      low = glm::min(low, v.uv);
+      high = glm::max(high, v.uv);
+    }
+    EXPECT_NEAR(low.x, c.uvMin.x, 1e-5f);
+    EXPECT_NEAR(low.y, c.uvMin.y, 1e-5f);
+    EXPECT_NEAR(high.x, c.uvMax.x, 1e-5f);
+    EXPECT_NEAR(high.y, c.uvMax.y, 1e-5f);
+  }
+}
+
 // A PNG held in memory is sampled instead of the image's texture path;
 // images sharing the same bytes share a batch, other bytes with equal
 // contents start a new one (the renderer keys its textures by the bytes).
