@@ -21,6 +21,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -266,6 +267,59 @@ BENCHMARK(BM_Frame1280x720ScalesAndFloor)->Apply([](benchmark::internal::Benchma
   repeatedRounds(b, 8, 5);
 });
 
+// The two render scales the side-by-side cases draw at.
+constexpr std::array<std::pair<float, const char*>, 2> kScales{{{1.0f, "full"}, {0.5f, "half"}}};
+
+// Frames a second of each side of a case, one entry a round.
+template <std::size_t Sides>
+using RoundsBySide = std::array<std::vector<double>, Sides>;
+
+// Draws `Sides` sides of the frame (`show(side)` sets one up) in turn at
+// full and at half scale, 30 frames a side, in every round of `state`; the
+// order turns by one every round, so the machine's drifts reach all alike.
+// Leaves the full scale set.
+template <std::size_t Sides, typename Show>
+std::array<RoundsBySide<Sides>, kScales.size()> sidesAtBothScales(benchmark::State& state, RenderedGame& game,
+                                                                  Show&& show) {
+  constexpr int kRoundFrames = 30;
+  std::array<RoundsBySide<Sides>, kScales.size()> fps;
+  std::size_t round = 0;
+  for (auto _ : state) {
+    for (std::size_t scale = 0; scale < kScales.size(); ++scale) {
+      game.renderer->setRenderScale(kScales[scale].first);
+      for (std::size_t turn = 0; turn < Sides; ++turn) {
+        const std::size_t side = (turn + round) % Sides;
+        show(side);
+        fps[scale][side].push_back(
+            framesPerSecond(game, kRoundFrames, [&](int) { game.renderer->render(game.scene()); }));
+      }
+    }
+    ++round;
+  }
+  game.renderer->setRenderScale(1);
+  return fps;
+}
+
+// The median over the rounds of the milliseconds a frame that side `with`
+// takes more than side `without`.
+template <std::size_t Sides>
+double medianCostMs(const RoundsBySide<Sides>& fps, std::size_t with, std::size_t without) {
+  std::vector<double> ms;
+  for (std::size_t round = 0; round < fps[with].size(); ++round)
+    ms.push_back(1000 / fps[with][round] - 1000 / fps[without][round]);
+  return median(ms);
+}
+
+// Each side's median frames a second at each scale, as "<scale>_<side>_fps".
+template <std::size_t Sides>
+void reportSides(benchmark::State& state, const std::array<RoundsBySide<Sides>, kScales.size()>& fps,
+                 const std::array<const char*, Sides>& names) {
+  for (std::size_t scale = 0; scale < kScales.size(); ++scale)
+    for (std::size_t side = 0; side < Sides; ++side)
+      state.counters[std::string(kScales[scale].second) + "_" + names[side] + "_fps"] =
+          median(fps[scale][side]);
+}
+
 // What the sky and the edge smoothing cost at 1280x720, full scale and
 // half scale: four sides drawn in turn in rounds of 30 frames (everything
 // on, the sky off, the smoothing off, both off), the order turning by one
@@ -275,45 +329,18 @@ BENCHMARK(BM_Frame1280x720ScalesAndFloor)->Apply([](benchmark::internal::Benchma
 void BM_Frame1280x720SkyAndSmoothingAB(benchmark::State& state) {
   RenderedGame& game = sharedGame();
   if (skipWithoutGame(state, game)) return;
-  engine::Scene& scene = game.scene();
-  constexpr int kRoundFrames = 30;
-  enum Side { allOn, noSky, noSmoothing, neither, sides };
-  const std::array<const char*, sides> names{"all_on", "no_sky", "no_smoothing", "neither"};
-  struct Scale {
-    Scale(float f, const char* n) : factor(f), name(n) {}
-    float factor;
-    const char* name;
-    std::array<std::vector<double>, sides> fps{};
-    std::vector<double> skyMs, smoothingMs;
-  };
-  std::array<Scale, 2> scales{Scale(1.0f, "full"), Scale(0.5f, "half")};
-  int round = 0;
-  for (auto _ : state) {
-    for (Scale& scale : scales) {
-      game.renderer->setRenderScale(scale.factor);
-      std::array<double, sides> now{};
-      for (int turn = 0; turn < sides; ++turn) {
-        const int side = (turn + round) % sides;
-        game.renderer->setDrawSky(side == allOn || side == noSmoothing);
-        game.renderer->setSmoothEdges(side == allOn || side == noSky);
-        now[side] = framesPerSecond(game, kRoundFrames, [&](int) { game.renderer->render(scene); });
-      }
-      for (int side = 0; side < sides; ++side) scale.fps[static_cast<std::size_t>(side)].push_back(now[side]);
-      scale.skyMs.push_back(1000 / now[allOn] - 1000 / now[noSky]);
-      scale.smoothingMs.push_back(1000 / now[allOn] - 1000 / now[noSmoothing]);
-    }
-    ++round;
-  }
-  game.renderer->setRenderScale(1);
+  enum Side : std::size_t { allOn, noSky, noSmoothing, neither, sides };
+  const auto fps = sidesAtBothScales<sides>(state, game, [&](std::size_t side) {
+    game.renderer->setDrawSky(side == allOn || side == noSmoothing);
+    game.renderer->setSmoothEdges(side == allOn || side == noSky);
+  });
   game.renderer->setDrawSky(true);
   game.renderer->setSmoothEdges(true);
-  for (const Scale& scale : scales) {
-    const std::string prefix(scale.name);
-    for (int side = 0; side < sides; ++side)
-      state.counters[prefix + "_" + names[static_cast<std::size_t>(side)] + "_fps"] =
-          median(scale.fps[static_cast<std::size_t>(side)]);
-    state.counters[prefix + "_sky_ms"] = median(scale.skyMs);
-    state.counters[prefix + "_smoothing_ms"] = median(scale.smoothingMs);
+  reportSides<sides>(state, fps, {"all_on", "no_sky", "no_smoothing", "neither"});
+  for (std::size_t scale = 0; scale < kScales.size(); ++scale) {
+    const std::string prefix(kScales[scale].second);
+    state.counters[prefix + "_sky_ms"] = medianCostMs(fps[scale], allOn, noSky);
+    state.counters[prefix + "_smoothing_ms"] = medianCostMs(fps[scale], allOn, noSmoothing);
   }
 }
 BENCHMARK(BM_Frame1280x720SkyAndSmoothingAB)->Apply([](benchmark::internal::Benchmark* b) {
@@ -440,47 +467,19 @@ void BM_Frame1280x720InterfaceAB(benchmark::State& state) {
   std::vector<engine::Object*> layers;
   for (const char* path : {"/HUD", "/AdOverlay"})
     if (engine::Object* layer = scene.findByPath(path)) layers.push_back(layer);
-  constexpr int kRoundFrames = 30;
-  enum Side { whole, noText, noInterface, sides };
-  const std::array<const char*, sides> names{"whole", "no_text", "no_interface"};
-  const auto show = [&](Side side) {
+  enum Side : std::size_t { whole, noText, noInterface, sides };
+  const auto show = [&](std::size_t side) {
     for (engine::Text* text : texts) text->setEnabled(side == whole);
     for (engine::Object* layer : layers) layer->setActive(side != noInterface);
   };
-  struct Scale {
-    Scale(float f, const char* n) : factor(f), name(n) {}
-    float factor;
-    const char* name;
-    std::array<std::vector<double>, sides> fps{};
-    std::vector<double> textMs, interfaceMs;
-  };
-  std::array<Scale, 2> scales{Scale(1.0f, "full"), Scale(0.5f, "half")};
-  int round = 0;
-  for (auto _ : state) {
-    for (Scale& scale : scales) {
-      game.renderer->setRenderScale(scale.factor);
-      std::array<double, sides> now{};
-      for (int turn = 0; turn < sides; ++turn) {
-        const int side = (turn + round) % sides;
-        show(static_cast<Side>(side));
-        now[side] = framesPerSecond(game, kRoundFrames, [&](int) { game.renderer->render(scene); });
-      }
-      for (int side = 0; side < sides; ++side) scale.fps[static_cast<std::size_t>(side)].push_back(now[side]);
-      scale.textMs.push_back(1000 / now[whole] - 1000 / now[noText]);
-      scale.interfaceMs.push_back(1000 / now[whole] - 1000 / now[noInterface]);
-    }
-    ++round;
-  }
+  const auto fps = sidesAtBothScales<sides>(state, game, show);
   show(whole);
-  game.renderer->setRenderScale(1);
+  reportSides<sides>(state, fps, {"whole", "no_text", "no_interface"});
   state.counters["texts"] = static_cast<double>(texts.size());
-  for (const Scale& scale : scales) {
-    const std::string prefix(scale.name);
-    for (int side = 0; side < sides; ++side)
-      state.counters[prefix + "_" + names[static_cast<std::size_t>(side)] + "_fps"] =
-          median(scale.fps[static_cast<std::size_t>(side)]);
-    state.counters[prefix + "_text_ms"] = median(scale.textMs);
-    state.counters[prefix + "_interface_ms"] = median(scale.interfaceMs);
+  for (std::size_t scale = 0; scale < kScales.size(); ++scale) {
+    const std::string prefix(kScales[scale].second);
+    state.counters[prefix + "_text_ms"] = medianCostMs(fps[scale], whole, noText);
+    state.counters[prefix + "_interface_ms"] = medianCostMs(fps[scale], whole, noInterface);
   }
 }
 BENCHMARK(BM_Frame1280x720InterfaceAB)->Apply([](benchmark::internal::Benchmark* b) {
