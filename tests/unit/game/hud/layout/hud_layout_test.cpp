@@ -20,6 +20,8 @@
 #include "engine/core/scene_loader.h"
 #include "engine/core/time.h"
 #include "engine/runtime/engine_types.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_element.h"
 #include "game/ads/banner_reklam.h"
 #include "game/game_types.h"
 #include "kits/ads/ad_overlay.h"
@@ -281,6 +283,26 @@ TEST_F(HudLayoutTest, TheBannerCoversNothingInAnyHudState) {
   }
   scene->flushDestroys();
   banner.reset();
+}
+
+// The bands the mission markers are kept in (the marker's whole drawn size
+// stays inside its band) lie inside the safe area at every shape, so no
+// marker slides under a notch.
+TEST_F(HudLayoutTest, TheMarkerBandsLieInsideTheSafeAreaAtEveryShape) {
+  for (const char* panel : {"CarControlPanel", "FPSControlPanel"}) {
+    const engine::Object* band = gameplay()->findByPath(kHud + std::string(panel) + "/MarkerBand");
+    ASSERT_NE(band, nullptr) << panel;
+    for (const ScreenShape& shape : screenShapes()) {
+      const engine::Rect units = band->find<engine::RectElement>()->rect(shape.pixels);
+      const float scale = engine::canvasSpaceOf(*band, shape.pixels).scale();
+      const engine::Vec2 min = units.min * scale, max = units.max() * scale;
+      const engine::Rect safe = checkLayout(*gameplay(), ShownPanels{}, shape, *font()).safeArea;
+      EXPECT_GE(min.x, safe.min.x - 0.5f) << panel << " at " << shape.name;
+      EXPECT_GE(min.y, safe.min.y - 0.5f) << panel << " at " << shape.name;
+      EXPECT_LE(max.x, safe.max().x + 0.5f) << panel << " at " << shape.name;
+      EXPECT_LE(max.y, safe.max().y + 0.5f) << panel << " at " << shape.name;
+    }
+  }
 }
 
 TEST_F(HudLayoutTest, EveryMenuScreenFitsEveryShape) {
