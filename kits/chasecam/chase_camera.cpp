@@ -132,6 +132,25 @@ void ChaseCamera::followReach(float allowed, float dt, bool snap) {
   reach_ += (allowed - reach_) * (1.0f - std::exp(-releaseSharpness * dt));
 }
 
+// A boom shorter than riseBelow climbs by the difference, checked from the
+// look-at point up (the pulled-in camera itself touches the wall, where a
+// sweep would stop at once) to the height it would reach.
+float ChaseCamera::climbFor(engine::Vec3 pivot, float lineHeight) const {
+  const float wanted = riseBelow - boom_;
+  if (!(wanted > 0)) return 0;
+  const float below = std::max(lineHeight, 0.0f);  // the line's own height above the look-at point
+  return std::max(unobstructedLength(pivot, {0, 1, 0}, below + wanted) - below, 0.0f);
+}
+
+// Climbing, the camera turns from its chase rotation to look at the look-at
+// point from where it is, fully so once it has climbed half a metre: no
+// frame jumps as the climb starts.
+engine::Quat ChaseCamera::lookingDownFrom(engine::Vec3 position, engine::Vec3 pivot) const {
+  constexpr float kFullTurnAt = 0.5f;
+  const float share = std::clamp(rise_ / kFullTurnAt, 0.0f, 1.0f);
+  return glm::slerp(free_.rotation, lookingAt(position, pivot, lastHeading_ + orbitYaw_), share);
+}
+
 void ChaseCamera::onLateFrame() {
   const float dt = time().frameTime;
   driftBack(dt);
@@ -149,7 +168,10 @@ void ChaseCamera::onLateFrame() {
   const float allowed = length > 1e-5f ? unobstructedLength(pivot, offset / length, length) / length : 1.0f;
   followReach(allowed, dt, snap);
   boom_ = length * reach_;
-  object().setPose(pivot + offset * reach_, free_.rotation);
+  const engine::Vec3 pulled = pivot + offset * reach_;
+  rise_ = climbFor(pivot, pulled.y - pivot.y);
+  const engine::Vec3 placed = pulled + engine::Vec3(0, rise_, 0);
+  object().setPose(placed, rise_ > 0 ? lookingDownFrom(placed, pivot) : free_.rotation);
   placedFor_ = target;
 }
 

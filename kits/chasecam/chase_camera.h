@@ -25,8 +25,11 @@ class ChaseFraming;
 // ChaseFraming it takes that framing. It never passes into geometry: each
 // frame a sphere of `collisionRadius` is swept from the look-at point towards
 // the camera, and the camera is pulled in to where the sphere first touches a
-// collider that is not the target's own. The pose is set in the late frame,
-// after everything that moves the target.
+// collider that is not the target's own. Pulled in closer than `riseBelow`
+// to the look-at point (a target backed against a wall), it also climbs by
+// the difference, as far as nothing above the look-at point stops it, and
+// looks down at that point, so the target stays in view. The pose is set in
+// the late frame, after everything that moves the target.
 class ChaseCamera : public engine::Component {
  public:
   static constexpr float minPitch = -10;  // degrees
@@ -49,6 +52,7 @@ class ChaseCamera : public engine::Component {
   float collisionRadius = 0.3f;       // m kept between the camera and geometry; 0: no collision
   std::int32_t collisionLayers = -1;  // the layers that pull the camera in (a mask; all by default)
   float releaseSharpness = 3;         // per second: how fast it eases back out once free; 0 snaps
+  float riseBelow = 0;                // m: a shorter pull-in lifts the camera by the difference; 0: never
 
   // Orbits by a drag: x turns the yaw (positive: the camera swings so that it
   // looks further to the right), y the pitch (positive: the camera rises).
@@ -65,8 +69,11 @@ class ChaseCamera : public engine::Component {
   Pose desiredPose() const;
   // The point the camera looks at; its own position when it has no target.
   engine::Vec3 lookAtPoint() const;
-  // How far the camera stands from the look-at point now, after any pull in.
+  // How far the camera stands from the look-at point now along its line,
+  // after any pull in (before any climb).
   float boomLength() const { return boom_; }
+  // How far it has climbed above that line now.
+  float riseHeight() const { return rise_; }
 
  protected:
   void onLateFrame() override;
@@ -79,6 +86,8 @@ class ChaseCamera : public engine::Component {
   Pose easedFreePose(float dt, bool snap);
   float unobstructedLength(engine::Vec3 from, engine::Vec3 direction, float length) const;
   void followReach(float allowed, float dt, bool snap);
+  float climbFor(engine::Vec3 pivot, float lineHeight) const;
+  engine::Quat lookingDownFrom(engine::Vec3 position, engine::Vec3 pivot) const;
 
   float orbitYaw_ = 0;
   float orbitPitch_ = 0;
@@ -88,6 +97,7 @@ class ChaseCamera : public engine::Component {
   Pose free_;                                   // the eased pose before any pull in
   float reach_ = 1;                             // share of the full length from the look-at point, as placed
   float boom_ = 0;                              // m from the look-at point, as placed
+  float rise_ = 0;                              // m climbed above the line, as placed
   std::vector<const engine::Object*> ignored_;  // the target and what goes with it
 };
 

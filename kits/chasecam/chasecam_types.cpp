@@ -20,6 +20,7 @@ void registerChaseCameraTypes(engine::Registry& registry) {
       .field("collisionRadius", &ChaseCamera::collisionRadius)
       .field("collisionLayers", &ChaseCamera::collisionLayers)
       .field("releaseSharpness", &ChaseCamera::releaseSharpness)
+      .field("riseBelow", &ChaseCamera::riseBelow)
       .readOnly("orbitYaw", [](const ChaseCamera& camera) { return camera.orbitYaw(); })
       .readOnly("orbitPitch", [](const ChaseCamera& camera) { return camera.orbitPitch(); })
       .readOnly("boomLength", [](const ChaseCamera& camera) { return camera.boomLength(); });

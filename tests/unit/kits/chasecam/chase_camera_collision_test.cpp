@@ -132,6 +132,50 @@ TEST_F(ChaseCameraCollisionTest, AWallBehindTheTargetPullsTheCameraInToItsMargin
   expectNear(cameraObject.position(), onTheLineAt(-4.2f), 0.02f);
 }
 
+// Backed against a wall, the camera would sit at the back of the target's
+// head: closer than riseBelow, it climbs by the difference and looks down
+// at the look-at point; a ceiling caps the climb; free again, it comes back
+// down as it eases out, never jumping.
+TEST_F(ChaseCameraCollisionTest, PulledInCloseTheCameraClimbsAndLooksDown) {
+  camera.riseBelow = 2.5f;
+  Object& wall = wallBehind(0.8f);
+  start();
+  frame();
+  const float boom = camera.boomLength();
+  EXPECT_NEAR(boom, glm::length(onTheLineAt(-0.5f) - kLookAt), 0.02f);
+  EXPECT_NEAR(camera.riseHeight(), 2.5f - boom, 0.02f);
+  expectNear(cameraObject.position(), onTheLineAt(-0.5f) + Vec3(0, 2.5f - boom, 0), 0.03f);
+  EXPECT_GT(cameraObject.position().z, -0.8f + 0.29f);  // still off the wall
+  expectLooksAt(kLookAt);
+
+  // A ceiling 2.6 m up: the climb stops the margin below it.
+  Object& ceiling = block("Ceiling", Vec3(0, 3.1f, 0), Vec3(20, 1, 20));
+  world.step(0.02f);
+  frame();
+  EXPECT_NEAR(cameraObject.position().y, 2.6f - 0.3f, 0.02f);
+  EXPECT_GT(camera.riseHeight(), 1);
+  expectLooksAt(kLookAt);
+  ceiling.setActive(false);
+
+  // The wall gone: out and down together as the boom eases out, each frame
+  // lower, no step longer than the easing's first.
+  wall.setActive(false);
+  world.step(0.02f);
+  frame();
+  float lastRise = camera.riseHeight();
+  Vec3 lastAt = cameraObject.position();
+  for (int i = 0; i < 240; ++i) {
+    frame();
+    EXPECT_LE(camera.riseHeight(), lastRise + 1e-4f) << i;
+    EXPECT_LT(glm::length(cameraObject.position() - lastAt), 0.5f) << i;
+    lastRise = camera.riseHeight();
+    lastAt = cameraObject.position();
+  }
+  EXPECT_EQ(camera.riseHeight(), 0);
+  expectNear(cameraObject.position(), kFullPose, 0.01f);
+  expectLooksAt(kLookAt);
+}
+
 TEST_F(ChaseCameraCollisionTest, AlongAWallOrBackingUpToItTheCameraNeverJitters) {
   wallBehind(4.5f);
   start();

@@ -275,7 +275,7 @@ TEST_F(ChaseCameraTest, RegistersItsFields) {
   ASSERT_NE(type, nullptr);
   for (const char* name :
        {"target", "distance", "height", "lookHeight", "lookAhead", "orbitSpeed", "followSharpness",
-        "resetDelay", "resetSpeed", "collisionRadius", "collisionLayers", "releaseSharpness"}) {
+        "resetDelay", "resetSpeed", "collisionRadius", "collisionLayers", "releaseSharpness", "riseBelow"}) {
     SCOPED_TRACE(name);
     ASSERT_NE(type->findField(name), nullptr);
     EXPECT_FALSE(type->findField(name)->readOnly);
