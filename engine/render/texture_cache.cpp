@@ -74,11 +74,12 @@ void TextureCache::forgetUnheldPngs() {
 unsigned TextureCache::decodePng(const std::string& png, Log* log) {
   const auto* bytes = reinterpret_cast<const stbi_uc*>(png.data());
   const int length = png.size() > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(png.size());
-  int width = 0, height = 0, channels = 0;
-  if (!stbi_info_from_memory(bytes, length, &width, &height, &channels)) {
+  const auto unreadable = [&] {
     if (log) log->warning("picture of {} bytes: {}; drawn without it", png.size(), stbi_failure_reason());
-    return 0;
-  }
+    return 0u;
+  };
+  int width = 0, height = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes, length, &width, &height, &channels)) return unreadable();
   if (width > kMaxPngSide || height > kMaxPngSide) {
     if (log)
       log->warning("picture of {}x{} pixels: larger than {} a side; drawn without it", width, height,
@@ -86,10 +87,7 @@ unsigned TextureCache::decodePng(const std::string& png, Log* log) {
     return 0;
   }
   stbi_uc* pixels = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
-  if (!pixels) {
-    if (log) log->warning("picture of {} bytes: {}; drawn without it", png.size(), stbi_failure_reason());
-    return 0;
-  }
+  if (!pixels) return unreadable();
   // A picture is drawn once across its box: its edges must not blend with the opposite ones.
   const unsigned texture = upload(pixels, width, height, GL_CLAMP_TO_EDGE);
   stbi_image_free(pixels);

@@ -171,12 +171,7 @@ TEST_F(AdOverlayTest, AShownAdIsDrawnAgainInTheNextScene) {
 // The ad server on loopback, started before the overlay's service.
 struct ServedAds {
   adtest::RealAdServer server;
-  AdServiceSettings settings() const {
-    AdServiceSettings settings;
-    settings.serverUrl = server.url();
-    settings.rewardSeconds = 5;
-    return settings;
-  }
+  AdServiceSettings settings() const { return adtest::serverAt(server.url()); }
 };
 
 class ServedAdOverlayTest : private ServedAds, public AdOverlayTest {

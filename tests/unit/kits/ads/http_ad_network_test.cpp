@@ -20,12 +20,7 @@ using namespace std::chrono_literals;
 using adtest::Frames;
 using adtest::Loaded;
 
-AdServiceSettings serverAt(const std::string& url, float timeout = 5) {
-  AdServiceSettings settings;
-  settings.serverUrl = url;
-  settings.http.timeoutSeconds = timeout;
-  return settings;
-}
+using adtest::serverAt;
 
 // Loads one interstitial, pumping frames; counts the frames run before the
 // completion came (frames go on while the load is out: no pump waits on it).

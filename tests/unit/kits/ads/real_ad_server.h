@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "kits/ads/ad_service.h"
 #include "server/ad_catalogue.h"
 #include "server/ad_routes.h"
 #include "tests/support/loopback_http_server.h"
@@ -21,5 +22,13 @@ class RealAdServer {
   server::AdRoutes routes_;
   testsupport::LoopbackHttpServer server_;
 };
+
+// The service's settings for the HTTP network at `url`.
+inline kits::AdServiceSettings serverAt(const std::string& url, float timeout = 5) {
+  kits::AdServiceSettings settings;
+  settings.serverUrl = url;
+  settings.http.timeoutSeconds = timeout;
+  return settings;
+}
 
 }  // namespace adtest
